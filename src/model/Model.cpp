@@ -1,0 +1,68 @@
+#include "model/Model.h"
+
+#include <bit>
+#include <cstdint>
+
+float ElapsedTicks = 0;
+float TickStep = 1.0f;
+
+namespace {
+// 1/30 rounded to single precision: slightly above 1/30, so a rod lands just
+// past 100 °C at the tick where exact arithmetic would give exactly 100.
+constexpr float HeatingCoefficient = std::bit_cast<float>(std::uint32_t{0x3D088889});
+constexpr long double AreaFactor = 0.1L;
+constexpr long double SecondsPerTick = 0.01L;  // also the per-cent factor
+constexpr float EndTemperature = 100.0f;
+constexpr float FullRodLength = 593.0f;
+constexpr int FullRodThickness = 65;
+constexpr float OneTick = 1.0f;
+
+const std::string DegreesSuffix = " \xB0" "C";
+
+long double CrossSection(int p) { return static_cast<long double>(p) * AreaFactor; }
+}  // namespace
+
+void AdvanceTicks() {
+    ElapsedTicks = static_cast<float>(ElapsedTicks + static_cast<long double>(OneTick) * TickStep);
+}
+
+RodReading ReadRod(int p, char separator) {
+    RodReading r;
+    r.temperature = static_cast<float>(
+        (static_cast<long double>(HeatingCoefficient) * ElapsedTicks) * CrossSection(p));
+    r.saturated = r.temperature > EndTemperature;
+    if (r.saturated) {
+        r.temperatureText = FormatFixed(EndTemperature, 0, separator) + DegreesSuffix;
+        // The moment the rod reached 100 °C, however far the last step overshot.
+        const long double reached = 1.0L / (CrossSection(p) * HeatingCoefficient);
+        r.timeText = FormatFixed(reached, 2, separator) + " s";
+    } else {
+        r.temperatureText = FormatFixed(r.temperature, 0, separator) + DegreesSuffix;
+        r.heatedLength = static_cast<int>((SecondsPerTick * r.temperature) * FullRodLength);
+        r.timeText = FormatFixed(SecondsPerTick * ElapsedTicks, 2, separator) + " s";
+    }
+    return r;
+}
+
+bool RunFinished(const RodReading& upper, const RodReading& lower) {
+    return upper.temperature >= EndTemperature && lower.temperature >= EndTemperature;
+}
+
+std::optional<float> StepForSpeed(int position) {
+    switch (position) {
+    case 0: return 0.5f;
+    case 1: return 1.0f;
+    case 2: return 10.0f;
+    default: return std::nullopt;
+    }
+}
+
+int RodThickness(int p) { return p * FullRodThickness / 100; }
+
+std::string CrossSectionText(int p, char separator) {
+    return FormatFixed(CrossSection(p), 2, separator);
+}
+
+std::string CrossSectionUnitText(int p, char separator) {
+    return FormatFixed(CrossSection(p), 2, separator) + " cm";
+}
