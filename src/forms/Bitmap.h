@@ -1,0 +1,13 @@
+#pragma once
+// A decoded picture: 32-bit pixels 0xAARRGGBB, rows top to bottom.
+#include <cstdint>
+#include <vector>
+
+struct TBitmapData {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;  // Width * Height entries
+
+    bool Empty() const { return Width == 0 || Height == 0; }
+    std::uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+};
