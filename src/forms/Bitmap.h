@@ -1,5 +1,6 @@
 #pragma once
 // A decoded picture: 32-bit pixels 0xAARRGGBB, rows top to bottom.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,5 +10,5 @@ struct TBitmapData {
     std::vector<std::uint32_t> Pixels;  // Width * Height entries
 
     bool Empty() const { return Width == 0 || Height == 0; }
-    std::uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+    std::uint32_t At(int x, int y) const { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
 };

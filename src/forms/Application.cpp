@@ -1,0 +1,53 @@
+#include "forms/Application.h"
+
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/Text.h"
+#include "forms/native/Native.h"
+
+// Never destroyed: Run frees the forms once the loop is over, and the
+// process may also end from inside a handler.
+TApplication* const Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+void TApplication::Initialize() { native::InitializeApplication(); }
+
+void TApplication::Run() {
+    FTerminated = false;
+    if (FMainForm) {
+        HandleExceptions([&] { FMainForm->Show(); });
+        if (!FTerminated) native::RunMessageLoop();
+    }
+    // The loop is over: free the forms while the native side still exists.
+    while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+    FMainForm = nullptr;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    native::QuitMessageLoop();
+}
+
+void TApplication::ProcessMessages() { native::ProcessMessages(); }
+
+void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
+
+void TApplication::ShowException(const std::string& message) {
+    if (OnShowMessage) {
+        OnShowMessage(message);
+        return;
+    }
+    native::ShowMessageBox(Cp1250ToUtf8(Title), Cp1250ToUtf8(message));
+}
+
+void TApplication::HandleExceptions(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(std::string("Unknown exception"));
+    }
+}

@@ -1,0 +1,3 @@
+#include "forms/Button.h"
+
+static TRegisterClass<TButton> registerButton("TButton");

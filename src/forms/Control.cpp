@@ -1,0 +1,189 @@
+#include "forms/Control.h"
+
+#include "forms/Exception.h"
+
+#include <algorithm>
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+    FNative.reset();
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (parent == this) throw Exception(Name() + ": a control cannot be its own parent");
+    FNative.reset();
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    FParent = parent;
+    if (FParent) {
+        FParent->FControls.push_back(this);
+        if (FParentFont) FFont = FParent->FFont;
+        if (FParent->FNative) CreateNative();
+    }
+}
+
+void TControl::CreateNative() {
+    if (FNative) return;
+    FNative = native::CreateControl(*this);
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : win->FControls) child->CreateNative();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    Changed(native::chBounds);
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == FVisible) return;
+    FVisible = v;
+    Changed(native::chVisible);
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == FEnabled) return;
+    FEnabled = v;
+    Changed(native::chEnabled);
+}
+
+void TControl::SetCaption(const std::string& text) {
+    if (text == FCaption) return;
+    FCaption = text;
+    Changed(native::chText);
+}
+
+void TControl::SetFont(const TFont& font) {
+    FParentFont = false;
+    if (font == FFont) return;
+    FFont = font;
+    Changed(native::chFont);
+}
+
+void TControl::SetColor(TColor color) {
+    FParentColor = false;
+    if (color == FColor) return;
+    FColor = color;
+    Changed(native::chColor);
+}
+
+TColor TControl::EffectiveColor() const {
+    const TControl* c = this;
+    while (c->FParentColor && c->FParent) c = c->FParent;
+    return c->FColor;
+}
+
+void TControl::SetCursor(TCursor cursor) {
+    if (cursor == FCursor) return;
+    FCursor = cursor;
+    Changed(native::chCursor);
+}
+
+void TControl::SetAutoSize(bool v) {
+    if (v == FAutoSize) return;
+    FAutoSize = v;
+    if (FAutoSize && !FLoading) AdjustSize();
+}
+
+void TControl::Changed(unsigned what) {
+    if (FNative) FNative->Changed(what);
+    if (FAutoSize && !FLoading && (what & (native::chText | native::chFont | native::chPicture)))
+        AdjustSize();
+    if (auto* win = dynamic_cast<TWinControl*>(this); win && (what & (native::chFont | native::chColor)))
+        for (TControl* child : win->FControls) child->ParentChanged(what);
+}
+
+void TControl::ParentChanged(unsigned what) {
+    if ((what & native::chFont) && FParentFont && FParent && !(FFont == FParent->FFont)) {
+        FFont = FParent->FFont;
+        Changed(native::chFont);
+    }
+    if ((what & native::chColor) && FParentColor) Changed(native::chColor);
+}
+
+void TControl::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        break;  // nothing of its own to do; subclasses may raise events
+    case WM_LBUTTONDOWN:
+        FPressed = true;
+        break;
+    case WM_LBUTTONUP: {
+        if (!FPressed) break;
+        FPressed = false;
+        const int x = std::int16_t(message.LParam & 0xFFFF);
+        const int y = std::int16_t((message.LParam >> 16) & 0xFFFF);
+        if (FEnabled && x >= 0 && y >= 0 && x < FWidth && y < FHeight) Click();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TControl::Click() { OnClick(this); }
+
+bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
+    if (name == "Left") SetLeft(value.AsInt());
+    else if (name == "Top") SetTop(value.AsInt());
+    else if (name == "Width") SetWidth(value.AsInt());
+    else if (name == "Height") SetHeight(value.AsInt());
+    else if (name == "Visible") SetVisible(value.AsBool());
+    else if (name == "Enabled") SetEnabled(value.AsBool());
+    else if (name == "Caption") SetCaption(value.AsText());
+    else if (name == "Font") SetFont(value.AsFont(FFont));
+    else if (name == "Color") SetColor(value.AsColor());
+    else if (name == "ParentColor") FParentColor = value.AsBool();
+    else if (name == "Cursor") {
+        const std::string c = value.AsString();
+        if (c == "crDefault") SetCursor(TCursor::crDefault);
+        else if (c == "crHandPoint") SetCursor(TCursor::crHandPoint);
+        else value.Fail("unknown cursor \"" + c + "\"");
+    } else if (name == "AutoSize") SetAutoSize(value.AsBool());
+    else if (name == "OnClick") OnClick = value.AsNotifyEvent();
+    else return TComponent::ReadProperty(name, value);
+    return true;
+}
+
+void TControl::Loaded() {
+    FLoading = false;
+    if (FAutoSize) AdjustSize();
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    // Children outlive their parent only when another owner holds them;
+    // they are then detached, as if their parent had been set to none.
+    for (TControl* child : FControls) {
+        child->FNative.reset();
+        child->FParent = nullptr;
+    }
+    FControls.clear();
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (order == FTabOrder) return;
+    FTabOrder = order;
+    Changed(native::chState);
+}
+
+bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
+    if (name == "TabOrder") SetTabOrder(value.AsInt());
+    else return TControl::ReadProperty(name, value);
+    return true;
+}

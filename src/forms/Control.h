@@ -1,0 +1,126 @@
+#pragma once
+// Controls: components that have a parent, a place and a look.
+#include "forms/Component.h"
+#include "forms/native/Native.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+    const char* ClassName() const override { return "TControl"; }
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool v);
+
+    // Windows-1250 text.
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& text);
+
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return FParentFont; }
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    // The colour actually drawn: the parent's while ParentColor is set.
+    TColor EffectiveColor() const;
+
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool v);
+
+    virtual bool IsWindowed() const { return false; }
+
+    TNotifyEvent OnClick;
+
+    // Messages from the native side (pointer, clicks) arrive here.
+    virtual void Dispatch(TMessage& message);
+    // Raises OnClick.
+    virtual void Click();
+
+    bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+    void Loaded() override;
+
+    native::TNativeControl* NativeControl() const { return FNative.get(); }
+    // Recomputes an auto-sized control's size; the base does nothing.
+    virtual void AdjustSize() {}
+
+protected:
+    void Changed(unsigned what);
+    void CreateNative();
+    bool Loading() const { return FLoading; }
+    // A parent's colour or font changed.
+    virtual void ParentChanged(unsigned what);
+    friend class TWinControl;
+
+private:
+    TWinControl* FParent = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::string FCaption;
+    TFont FFont;
+    bool FParentFont = true;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    TCursor FCursor = TCursor::crDefault;
+    bool FAutoSize = false;
+    bool FLoading = true;
+    bool FPressed = false;
+    std::unique_ptr<native::TNativeControl> FNative;
+};
+
+// Controls that have a native window of their own and can hold children.
+// They always lie above their siblings that are graphic controls.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+    const char* ClassName() const override { return "TWinControl"; }
+    bool IsWindowed() const override { return true; }
+
+    int ControlCount() const { return int(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(size_t(index)); }
+
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int order);
+    bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+
+private:
+    friend class TControl;
+    std::vector<TControl*> FControls;  // in creation order
+    int FTabOrder = -1;
+};
+
+// Controls drawn on their parent's surface, in creation order.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+    const char* ClassName() const override { return "TGraphicControl"; }
+};

@@ -1,0 +1,3 @@
+#include "forms/GroupBox.h"
+
+static TRegisterClass<TGroupBox> registerGroupBox("TGroupBox");

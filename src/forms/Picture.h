@@ -1,0 +1,28 @@
+#pragma once
+// A stored picture: decoded once, shared by copies.
+#include "forms/Bitmap.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+class TPicture {
+public:
+    // Decodes a JPEG or a BMP; throws EInvalidGraphic naming `name`.
+    void LoadFromBytes(std::span<const unsigned char> bytes, const std::string& name);
+    // Loads the embedded picture resource `name`; throws when it is missing.
+    void LoadFromResource(const std::string& name);
+    void Assign(const TPicture& other) { FData = other.FData; FName = other.FName; }
+    void Clear() { FData.reset(); FName.clear(); }
+
+    int Width() const { return FData ? FData->Width : 0; }
+    int Height() const { return FData ? FData->Height : 0; }
+    bool Empty() const { return !FData || FData->Empty(); }
+    const TBitmapData* Bitmap() const { return FData.get(); }
+    const std::string& Name() const { return FName; }
+    bool operator==(const TPicture& o) const { return FData == o.FData; }
+
+private:
+    std::shared_ptr<const TBitmapData> FData;
+    std::string FName;
+};

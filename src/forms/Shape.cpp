@@ -1,0 +1,24 @@
+#include "forms/Shape.h"
+
+static TRegisterClass<TShape> registerShape("TShape");
+
+void TShape::SetBrushColor(TColor c) {
+    if (c == FBrushColor) return;
+    FBrushColor = c;
+    Changed(native::chState);
+}
+
+void TShape::SetPenColor(TColor c) {
+    if (c == FPenColor) return;
+    FPenColor = c;
+    Changed(native::chState);
+}
+
+bool TShape::ReadProperty(const std::string& name, const TPropertyValue& value) {
+    if (name == "BrushColor") SetBrushColor(value.AsColor());
+    else if (name == "PenColor") SetPenColor(value.AsColor());
+    else if (name == "Shape") {
+        if (value.AsString() != "stRectangle") value.Fail("only stRectangle is supported");
+    } else return TGraphicControl::ReadProperty(name, value);
+    return true;
+}

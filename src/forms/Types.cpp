@@ -1,0 +1,9 @@
+#include "forms/Types.h"
+
+TColor ColorToRGB(TColor color) {
+    switch (color) {
+    case clBtnFace: return RGB(240, 240, 240);
+    case clWindowText: return clBlack;
+    default: return color & 0x00FFFFFF;
+    }
+}

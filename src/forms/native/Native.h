@@ -1,0 +1,61 @@
+#pragma once
+// The seam between the framework and a windowing backend. Controls keep
+// their whole state themselves; the backend draws from that state and is
+// told what changed. Nothing here includes a backend's headers.
+#include "forms/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TControl;
+class TForm;
+class TTimer;
+
+namespace native {
+
+enum TChange : unsigned {
+    chBounds = 1 << 0,
+    chVisible = 1 << 1,
+    chEnabled = 1 << 2,
+    chText = 1 << 3,
+    chFont = 1 << 4,
+    chColor = 1 << 5,
+    chCursor = 1 << 6,
+    chPicture = 1 << 7,
+    chState = 1 << 8,     // anything else a control draws (slider range, shape pens)
+    chParent = 1 << 9,
+    chZOrder = 1 << 10,   // bring a window to the front
+    chShow = 1 << 11,     // a form asks to be shown
+};
+
+class TNativeControl {
+public:
+    virtual ~TNativeControl() = default;
+    virtual void Changed(unsigned what) = 0;
+};
+
+class TNativeTimer {
+public:
+    virtual ~TNativeTimer() = default;
+    virtual void Update() = 0;  // interval or enabled changed
+};
+
+// Creates the backend's side of a control once it has a parent, or of a
+// form at once.
+std::unique_ptr<TNativeControl> CreateControl(TControl& control);
+std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer);
+
+// Width and height of `text` (Windows-1250) drawn in `font`, in pixels.
+struct TTextSize { int Width = 0; int Height = 0; };
+TTextSize TextExtent(const TFont& font, const std::string& text);
+
+// The application: started once, before any control exists.
+void InitializeApplication();
+bool ApplicationInitialized();
+void RunMessageLoop();         // returns when QuitMessageLoop is called
+void QuitMessageLoop();
+void ProcessMessages();        // handles what is pending, then returns
+void ShowMessageBox(const std::string& title, const std::string& text);  // UTF-8
+
+}  // namespace native

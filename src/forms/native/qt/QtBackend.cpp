@@ -1,0 +1,383 @@
+// The Qt side of the framework: each control is a QWidget that draws from
+// the control's own state and hands pointer, key and window events back.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Shape.h"
+#include "forms/Text.h"
+#include "forms/Timer.h"
+#include "forms/TrackBar.h"
+#include "forms/native/Native.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace native {
+namespace {
+
+QColor ToQColor(TColor c) {
+    const TColor rgb = ColorToRGB(c);
+    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
+}
+
+QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+QFont ToQFont(const TFont& f) {
+    QFont font(QString::fromStdString(f.Name));
+    font.setPixelSize(f.Height);
+    font.setBold(f.Bold);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+// Runs a framework handler as the message loop does; false when the
+// control was freed by it.
+bool Deliver(TControl& control, const std::function<void()>& action) {
+    auto alive = control.LifeToken();
+    Application->HandleExceptions(action);
+    return !alive.expired();
+}
+
+// What every control widget does with pointer events.
+template <class Base>
+class TControlWidget : public Base {
+public:
+    template <class... A>
+    explicit TControlWidget(TControl& control, A&&... args) : Base(std::forward<A>(args)...), FControl(control) {}
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter: Send(CM_MOUSEENTER, 0); break;
+        case QEvent::Leave: Send(CM_MOUSELEAVE, 0); break;
+        default: break;
+        }
+        return Base::event(e);
+    }
+    void Send(unsigned msg, std::intptr_t lparam) {
+        TMessage m{msg, 0, lparam, 0};
+        Deliver(FControl, [&] { FControl.Dispatch(m); });
+    }
+    TControl& FControl;
+};
+
+// Graphic controls: the widget is only a surface; clicks go through Dispatch.
+class TGraphicWidget : public TControlWidget<QWidget> {
+public:
+    explicit TGraphicWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, Pos(e));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, Pos(e));
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (auto* label = dynamic_cast<TLabel*>(&FControl)) PaintLabel(p, *label);
+        else if (auto* shape = dynamic_cast<TShape*>(&FControl)) PaintShape(p, *shape);
+        else if (auto* image = dynamic_cast<TImage*>(&FControl)) PaintImage(p, *image);
+    }
+
+private:
+    static std::intptr_t Pos(QMouseEvent* e) {
+        const QPoint pt = e->position().toPoint();
+        return MakeMousePos(pt.x(), pt.y());
+    }
+    void PaintLabel(QPainter& p, const TLabel& label) {
+        if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
+        p.setFont(ToQFont(label.Font()));
+        p.setPen(ToQColor(label.Font().Color));
+        Qt::Alignment align = Qt::AlignTop;
+        switch (label.Alignment()) {
+        case TAlignment::taLeftJustify: align |= Qt::AlignLeft; break;
+        case TAlignment::taRightJustify: align |= Qt::AlignRight; break;
+        case TAlignment::taCenter: align |= Qt::AlignHCenter; break;
+        }
+        p.drawText(rect(), int(align | Qt::TextSingleLine), ToQString(label.Caption()));
+    }
+    void PaintShape(QPainter& p, const TShape& shape) {
+        const int w = width(), h = height();
+        if (w <= 0 || h <= 0) return;
+        p.fillRect(0, 0, w, h, ToQColor(shape.PenColor()));
+        if (w > 2 && h > 2) p.fillRect(1, 1, w - 2, h - 2, ToQColor(shape.BrushColor()));
+    }
+    void PaintImage(QPainter& p, const TImage& image) {
+        const TBitmapData* bmp = image.Picture().Bitmap();
+        if (!bmp || bmp->Empty()) return;
+        if (FImageSource != bmp) {
+            FImage = QImage(reinterpret_cast<const uchar*>(bmp->Pixels.data()), bmp->Width, bmp->Height,
+                            bmp->Width * 4, QImage::Format_ARGB32);
+            FImageSource = bmp;
+        }
+        p.drawImage(0, 0, FImage);
+    }
+    QImage FImage;  // shares the decoded pixels, which outlive it
+    const TBitmapData* FImageSource = nullptr;
+};
+
+class TButtonWidget : public TControlWidget<QPushButton> {
+public:
+    TButtonWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {
+        QObject::connect(this, &QPushButton::clicked, this, [this] { Deliver(FControl, [this] { FControl.Click(); }); });
+    }
+};
+
+class TGroupBoxWidget : public TControlWidget<QGroupBox> {
+public:
+    using TControlWidget::TControlWidget;
+};
+
+class TTrackBarWidget : public TControlWidget<QSlider> {
+public:
+    TTrackBarWidget(TTrackBar& bar, QWidget* parent) : TControlWidget(bar, Qt::Horizontal, parent), FBar(bar) {
+        setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(this, &QSlider::valueChanged, this, [this](int v) { Scrolled(v); });
+        // Releasing the thumb is a scroll notification of its own.
+        QObject::connect(this, &QSlider::sliderReleased, this, [this] { Scrolled(value()); });
+    }
+    void Sync() {
+        FSyncing = true;
+        setRange(FBar.Min(), FBar.Max());
+        setValue(FBar.Position());
+        setTickInterval(FBar.Frequency());
+        setTickPosition(FBar.TicksBelow() ? QSlider::TicksBelow : QSlider::TicksAbove);
+        setSingleStep(FBar.LineSize());
+        setPageStep(FBar.PageSize());
+        FSyncing = false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        using K = TTrackBar::TScrollKey;
+        K key;
+        switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: key = K::LineUp; break;
+        case Qt::Key_Right: case Qt::Key_Down: key = K::LineDown; break;
+        case Qt::Key_PageUp: key = K::PageUp; break;
+        case Qt::Key_PageDown: key = K::PageDown; break;
+        case Qt::Key_Home: key = K::Home; break;
+        case Qt::Key_End: key = K::End; break;
+        default: QSlider::keyPressEvent(e); return;
+        }
+        Deliver(FBar, [&] { FBar.ScrollBy(key); });
+    }
+
+private:
+    void Scrolled(int v) {
+        if (FSyncing) return;
+        Deliver(FBar, [&] { FBar.Scrolled(v); });
+    }
+    TTrackBar& FBar;
+    bool FSyncing = false;
+};
+
+class TFormWidget : public TControlWidget<QWidget> {
+public:
+    explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate) Deliver(FForm, [this] { FForm.Activated(); });
+        else if (e->type() == QEvent::WindowDeactivate) FForm.Deactivated();
+        return TControlWidget::event(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        bool canClose = false;
+        if (!Deliver(FForm, [&] { canClose = FForm.CloseQuery(); })) return;
+        if (!canClose) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        FForm.SetVisible(false);
+        if (Application->MainForm() == &FForm) Application->Terminate();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ToQColor(FForm.EffectiveColor()));
+    }
+
+private:
+    TForm& FForm;
+};
+
+class TQtControl final : public TNativeControl {
+public:
+    TQtControl(TControl& control, QWidget* widget) : FControl(control), FWidget(widget) {}
+    ~TQtControl() override { delete FWidget.data(); }
+
+    QWidget* Widget() const { return FWidget.data(); }
+
+    void Changed(unsigned what) override {
+        QWidget* w = FWidget.data();
+        if (!w) return;
+        auto* form = dynamic_cast<TForm*>(&FControl);
+        if (what & chBounds) {
+            if (form) w->resize(FControl.Width(), FControl.Height());
+            else w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
+        }
+        if (what & chEnabled) w->setEnabled(FControl.Enabled());
+        if (what & (chFont | chText)) w->setFont(ToQFont(FControl.Font()));
+        if (what & chText) {
+            if (auto* b = dynamic_cast<QPushButton*>(w)) b->setText(ToQString(FControl.Caption()));
+            else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(ToQString(FControl.Caption()));
+            else if (form) w->setWindowTitle(ToQString(FControl.Caption()));
+        }
+        if (what & chCursor)
+            w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (what & chState) {
+            if (auto* slider = dynamic_cast<TTrackBarWidget*>(w)) slider->Sync();
+            if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
+        }
+        if (form) {
+            if ((what & (chVisible | chShow)) && FControl.Visible()) ShowForm(*form, w);
+            else if ((what & chVisible) && !FControl.Visible()) w->hide();
+            if (what & chZOrder) {
+                w->raise();
+                w->activateWindow();
+            }
+        } else if (what & chVisible) {
+            w->setVisible(FControl.Visible());
+        }
+        if (what & (chText | chFont | chColor | chPicture | chState)) w->update();
+    }
+
+private:
+    static void ShowForm(TForm& form, QWidget* w) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (form.WindowState() == TWindowState::wsMaximized) {
+            if (screen) w->setGeometry(screen->geometry());
+            w->showMaximized();
+            return;
+        }
+        if (!w->isVisible() && form.Position() == TPosition::poScreenCenter && screen) {
+            const QRect s = screen->geometry();
+            w->move(s.x() + (s.width() - form.Width()) / 2, s.y() + (s.height() - form.Height()) / 2);
+        } else if (!w->isVisible()) {
+            w->move(form.Left(), form.Top());
+        }
+        w->show();
+    }
+
+    TControl& FControl;
+    QPointer<QWidget> FWidget;
+};
+
+QWidget* WidgetOf(const TControl* control) {
+    auto* n = control ? dynamic_cast<TQtControl*>(control->NativeControl()) : nullptr;
+    return n ? n->Widget() : nullptr;
+}
+
+class TQtTimer final : public TNativeTimer {
+public:
+    explicit TQtTimer(TTimer& timer) : FTimer(timer) {
+        FQTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FQTimer, &QTimer::timeout, [this] {
+            Application->HandleExceptions([this] { FTimer.Tick(); });
+        });
+        Update();
+    }
+    void Update() override {
+        if (FTimer.Enabled() && FTimer.Interval() > 0) FQTimer.start(int(FTimer.Interval()));
+        else FQTimer.stop();
+    }
+
+private:
+    TTimer& FTimer;
+    QTimer FQTimer;
+};
+
+}  // namespace
+
+std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
+    QWidget* parent = WidgetOf(control.Parent());
+    QWidget* w = nullptr;
+    if (auto* form = dynamic_cast<TForm*>(&control)) w = new TFormWidget(*form);
+    else if (!parent) return nullptr;
+    else if (auto* bar = dynamic_cast<TTrackBar*>(&control)) w = new TTrackBarWidget(*bar, parent);
+    else if (dynamic_cast<TButton*>(&control)) w = new TButtonWidget(control, parent);
+    else if (dynamic_cast<TGroupBox*>(&control)) w = new TGroupBoxWidget(control, parent);
+    else w = new TGraphicWidget(control, parent);
+
+    if (parent) {
+        // Graphic controls stack in creation order, all below the windowed ones.
+        if (control.IsWindowed()) {
+            w->raise();
+        } else {
+            for (int i = 0; i < control.Parent()->ControlCount(); ++i) {
+                TControl* sibling = control.Parent()->Controls(i);
+                if (sibling->IsWindowed())
+                    if (QWidget* sw = WidgetOf(sibling)) { w->stackUnder(sw); break; }
+            }
+        }
+    }
+    auto native = std::make_unique<TQtControl>(control, w);
+    native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor);
+    if (!dynamic_cast<TForm*>(&control)) w->setVisible(control.Visible());
+    return native;
+}
+
+std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) {
+    if (!QCoreApplication::instance()) return nullptr;
+    return std::make_unique<TQtTimer>(timer);
+}
+
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    if (!QCoreApplication::instance()) return {};
+    const QFontMetrics m(ToQFont(font));
+    return {m.horizontalAdvance(ToQString(text)), m.height()};
+}
+
+void InitializeApplication() {
+    if (QCoreApplication::instance()) return;
+    // Layout geometry is in unscaled pixels.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    static int argc = 1;
+    static char name[] = "vedeni-tepla";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QApplication(argc, argv);  // lives until the process ends
+    app->setQuitOnLastWindowClosed(false);
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app->setStyle(style);
+    // The classic fonts: Wine's metric-compatible MS Sans Serif sits outside
+    // fontconfig's path; Arial Narrow is Liberation Sans Narrow here.
+    for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+bool ApplicationInitialized() { return QCoreApplication::instance() != nullptr; }
+
+void RunMessageLoop() { QApplication::exec(); }
+void QuitMessageLoop() { QCoreApplication::quit(); }
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+}  // namespace native
