@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "forms/Exit.h"
+#include "forms/Sound.h"
 #include "model/Model.h"
 
 TForm1* Form1 = nullptr;
@@ -56,7 +57,13 @@ const TPublishedTable* TForm1::Published() const {
         .Handler("TrackBar1Change", &TForm1::TrackBar1Change)
         .Handler("Timer1Timer", &TForm1::Timer1Timer)
         .Handler("Image2Click", &TForm1::Image2Click)
-        .Handler("FormCloseQuery", &TForm1::FormCloseQuery);
+        .Handler("FormCloseQuery", &TForm1::FormCloseQuery)
+        .Handler("Image21Click", &TForm1::Image21Click)
+        .Handler("Image22Click", &TForm1::Image22Click)
+        .Handler("Image21MouseEnter", &TForm1::Image21MouseEnter)
+        .Handler("Image21MouseLeave", &TForm1::Image21MouseLeave)
+        .Handler("Image22MouseEnter", &TForm1::Image22MouseEnter)
+        .Handler("Image22MouseLeave", &TForm1::Image22MouseLeave);
     return &table;
 }
 
@@ -165,3 +172,13 @@ void TForm1::Image2Click(TObject*) { rtl::exit(0); }
 
 // Any attempt to close the window ends the program at once.
 void TForm1::FormCloseQuery(TObject*, bool&) { rtl::exit(0); }
+
+// The commentary plays in the background; starting it again begins anew.
+void TForm1::Image21Click(TObject*) { PlaySoundA("AUDIO1", HInstance, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT); }
+void TForm1::Image22Click(TObject*) { PlaySoundA(nullptr, nullptr, 0); }
+
+// The picture buttons light up red under the pointer.
+void TForm1::Image21MouseEnter(TObject*) { Image21->SetPicture(KomCer->Picture()); }
+void TForm1::Image21MouseLeave(TObject*) { Image21->SetPicture(Kom->Picture()); }
+void TForm1::Image22MouseEnter(TObject*) { Image22->SetPicture(KomCerNop->Picture()); }
+void TForm1::Image22MouseLeave(TObject*) { Image22->SetPicture(KomNop->Picture()); }

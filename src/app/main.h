@@ -70,6 +70,12 @@ public:
     void Timer1Timer(TObject* sender);
     void Image2Click(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
+    void Image21Click(TObject* sender);
+    void Image22Click(TObject* sender);
+    void Image21MouseEnter(TObject* sender);
+    void Image21MouseLeave(TObject* sender);
+    void Image22MouseEnter(TObject* sender);
+    void Image22MouseLeave(TObject* sender);
 
 private:
     void CrossSectionChanged(const TTrackBar* slider, TLabel* unitText, TLabel* exponent);
