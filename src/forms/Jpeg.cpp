@@ -68,7 +68,11 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, TErrorManager* err,
     return true;
 }
 
-bool ReadPixels(jpeg_decompress_struct* cinfo, TErrorManager* err, std::uint32_t* out)
+// Rows are appended as they decode rather than allocated up front: a few
+// bytes can claim a huge picture, and the claim is only found out when the
+// scan runs dry. A vector growing here is fine, as nothing on this frame
+// needs destroying.
+bool ReadPixels(jpeg_decompress_struct* cinfo, TErrorManager* err, std::vector<std::uint32_t>* out)
 {
     if (setjmp(err->Jump))
         return false;
@@ -83,11 +87,12 @@ bool ReadPixels(jpeg_decompress_struct* cinfo, TErrorManager* err, std::uint32_t
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
                                                   JPOOL_IMAGE, width * 3, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
-        std::uint32_t* dst = out + std::size_t(cinfo->output_scanline) * width;
         if (jpeg_read_scanlines(cinfo, row, 1) != 1) {
             std::snprintf(err->Reason, sizeof err->Reason, "no scanline data");
             return false;
         }
+        out->resize(out->size() + width);
+        std::uint32_t* dst = out->data() + out->size() - width;
         const JSAMPLE* src = row[0];
         for (JDIMENSION x = 0; x < width; ++x, src += 3)
             dst[x] = 0xFF000000u | (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) |
@@ -143,8 +148,7 @@ TBitmapData DecodeJpeg(std::span<const unsigned char> bytes, const std::string& 
     TBitmapData bmp;
     bmp.Width = int(width);
     bmp.Height = int(height);
-    bmp.Pixels.resize(width * height);
-    if (!ReadPixels(&dec.Info, &dec.Err, bmp.Pixels.data()))
+    if (!ReadPixels(&dec.Info, &dec.Err, &bmp.Pixels))
         Fail(name, dec.Err.Reason);
     return bmp;
 }
