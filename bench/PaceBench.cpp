@@ -1,0 +1,243 @@
+// The program in its own event loop, through one full run at normal speed:
+// how closely the simulated clock keeps up with the wall clock, what the run
+// costs in CPU, and which widgets repaint while it goes on.
+//
+// Starts as app.cpp does, sets the sliders as a user would, presses Start
+// and watches the run through a wrapper around Timer1's handler. Prints
+// "RESULT key=value" lines for bench/run-benchmarks, then the paint counts.
+#include "app/main.h"
+#include "app/pozadi.h"
+#include "forms/Application.h"
+#include "forms/Exit.h"
+#include "forms/Resources.h"
+#include "model/Model.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Which part of the run a paint falls in.
+enum Phase { Before, Running, Quiet, PhaseCount };
+
+class PaintCounter : public QObject {
+public:
+    Phase phase = Before;
+    std::map<QWidget*, std::array<long, PhaseCount>> counts;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) ++counts[static_cast<QWidget*>(o)][phase];
+        return false;
+    }
+};
+
+struct Options {
+    int upper = 100;      // trcS1
+    int lower = 10;       // trcS2
+    int quietAfter = 20;  // events after the upper rod saturates before it must stay still
+};
+
+class PaceProbe {
+public:
+    PaceProbe(const Options& o, PaintCounter& paints) : FOptions(o), FPaints(paints) {}
+
+    void Attach() {
+        FHandler = Form1->Timer1->OnTimer;
+        Form1->Timer1->OnTimer = TNotifyEvent(this, &PaceProbe::OnTimer);
+    }
+
+    void Start() {
+        MapWidgets();
+        FPaints.phase = Running;
+        FTimes.reserve(4096);
+        FCpu0 = CpuSeconds();
+        FStart = Clock::now();
+        Form1->Button1->Click();
+    }
+
+    void OnTimer(TObject* sender) {
+        FHandler(sender);
+        FTimes.push_back(Clock::now());
+        const long n = long(FTimes.size());
+        if (FSaturatedAt < 0 && ReadRod(FOptions.upper).saturated) FSaturatedAt = n;
+        if (FSaturatedAt >= 0 && n == FSaturatedAt + FOptions.quietAfter) FPaints.phase = Quiet;
+        if (!Form1->Timer1->Enabled()) {
+            FCpu1 = CpuSeconds();
+            FEnd = FTimes.back();
+            // Let the last event's repaint through before counting.
+            QTimer::singleShot(200, [this] { Report(); });
+        }
+    }
+
+private:
+    // Names the program's widgets by their place: the framework does not
+    // expose which QWidget belongs to which control, but every control
+    // sits where its bounds say. Done before Start, while the red bars are
+    // still 0 px wide and so differ from the rod bodies under them.
+    void MapWidgets() {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->size() == QSize(Form1->Width(), Form1->Height())) window = w;
+        FNames[window] = "Form1";
+        auto rect = [](const TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); };
+        for (int i = 0; i < Form1->ComponentCount(); ++i) {
+            auto* c = dynamic_cast<TControl*>(Form1->Components(i));
+            if (!c) continue;
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (w->window() != window || w == window || w->geometry() != rect(c)) continue;
+                QWidget* parent = w->parentWidget();
+                const bool sameParent = c->Parent() == Form1 ? parent == window
+                                                             : parent && parent->geometry() == rect(c->Parent());
+                if (!sameParent) continue;
+                std::string& name = FNames[w];
+                name += (name.empty() ? "" : "/") + c->Name();
+            }
+        }
+        FWindow = window;
+    }
+
+    std::string NameOf(QWidget* w) const {
+        auto it = FNames.find(w);
+        if (it != FNames.end()) return it->second;
+        if (w->window() != FWindow) return std::string("other window: ") + w->metaObject()->className();
+        const QRect g = w->geometry();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s@%d,%d %dx%d", w->metaObject()->className(), g.x(), g.y(), g.width(),
+                      g.height());
+        return buf;
+    }
+
+    void Report() {
+        const long events = long(FTimes.size());
+        const double wall = Seconds(FEnd - FStart);
+        const double simulated = double(ElapsedTicks) / 100.0;
+
+        std::vector<double> gaps;
+        Clock::time_point prev = FStart;
+        for (auto t : FTimes) {
+            gaps.push_back(Seconds(t - prev) * 1e3);
+            prev = t;
+        }
+        std::sort(gaps.begin(), gaps.end());
+        auto pct = [&](double p) { return gaps.empty() ? 0.0 : gaps[size_t(p * double(gaps.size() - 1))]; };
+        const long late = long(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 15.0; }));
+
+        std::printf("RESULT events=%ld\n", events);
+        std::printf("RESULT wall_s=%.4f\n", wall);
+        std::printf("RESULT simulated_s=%.4f\n", simulated);
+        std::printf("RESULT events_per_s=%.2f\n", double(events) / wall);
+        std::printf("RESULT sim_per_wall=%.4f\n", simulated / wall);
+        std::printf("RESULT cpu_s=%.4f\n", FCpu1 - FCpu0);
+        std::printf("RESULT cpu_pct=%.3f\n", 100.0 * (FCpu1 - FCpu0) / wall);
+        std::printf("RESULT gap_ms_p50=%.3f\n", pct(0.5));
+        std::printf("RESULT gap_ms_p99=%.3f\n", pct(0.99));
+        std::printf("RESULT gap_ms_max=%.3f\n", gaps.empty() ? 0.0 : gaps.back());
+        std::printf("RESULT gaps_over_15ms=%ld\n", late);
+        std::printf("RESULT upper_saturated_at_event=%ld\n", FSaturatedAt);
+
+        // Paints per widget, by name; the upper rod's own widgets must stay
+        // unpainted once it no longer changes.
+        std::map<std::string, std::array<long, PhaseCount>> byName;
+        for (auto& [w, c] : FPaints.counts)
+            for (int p = 0; p < PhaseCount; ++p) byName[NameOf(w)][p] += c[p];
+        long running = 0, quietUpper = 0;
+        const char* upperParts[] = {"lblHT", "lblt1", "Teplo1", "Shape1"};
+        std::printf("PAINTS %-28s %8s %8s %8s\n", "widget", "before", "running", "quiet");
+        for (auto& [name, c] : byName) {
+            std::printf("PAINTS %-28s %8ld %8ld %8ld\n", name.c_str(), c[Before], c[Running], c[Quiet]);
+            running += c[Running] + c[Quiet];
+            for (const char* part : upperParts)
+                if (name == part) quietUpper += c[Quiet];
+        }
+        std::printf("RESULT paints_during_run=%ld\n", running);
+        std::printf("RESULT paints_per_event=%.3f\n", events ? double(running) / double(events) : 0.0);
+        std::printf("RESULT upper_rod_quiet_paints=%ld\n", quietUpper);
+        rtl::exit(0);
+    }
+
+    Options FOptions;
+    PaintCounter& FPaints;
+    TNotifyEvent FHandler;
+    std::vector<Clock::time_point> FTimes;
+    Clock::time_point FStart, FEnd;
+    double FCpu0 = 0, FCpu1 = 0;
+    long FSaturatedAt = -1;
+    std::map<QWidget*, std::string> FNames;
+    QWidget* FWindow = nullptr;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--upper")) o.upper = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--lower")) o.lower = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--quiet-after")) o.quietAfter = std::atoi(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    if (!FindResource("RCDATA", "TFORM1")) {
+        std::fprintf(stderr, "bench_pace: the program's layouts are not linked in\n");
+        return 1;
+    }
+    PaintCounter paints;
+    PaceProbe probe(options, paints);
+    try {
+        Application->Initialize();
+        qApp->installEventFilter(&paints);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form1);
+        probe.Attach();
+        // As a user would: choose the cross-sections once the window is up,
+        // then press Start.
+        QTimer::singleShot(500, [&] {
+            Form1->trcS1->Scrolled(options.upper);
+            Form1->trcS2->Scrolled(options.lower);
+        });
+        QTimer::singleShot(1000, [&] { probe.Start(); });
+        QTimer::singleShot(120000, [] {
+            std::fprintf(stderr, "bench_pace: the run did not finish within 120 s\n");
+            rtl::exit(1);
+        });
+        Application->Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_pace: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "bench_pace: the program ended before the run did\n");
+    return 1;
+}

@@ -1,0 +1,12 @@
+// The baseline: an empty Qt window of the program's size.
+#include "FirstPaint.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    bench::FirstPaintProbe probe(bench::SettleMs());
+    app.installEventFilter(&probe);
+    QWidget window;
+    window.resize(800, 450);
+    window.show();
+    return app.exec();
+}
