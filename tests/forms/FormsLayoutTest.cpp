@@ -1,0 +1,511 @@
+// Forms built from stored layouts: classes, fields, events, nesting,
+// properties and every way a layout can be wrong.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Resources.h"
+#include "forms/Shape.h"
+#include "forms/Text.h"
+#include "forms/Timer.h"
+#include "forms/TrackBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+QWidget* NativeWidgetOf(const TControl* control);
+
+namespace {
+
+void RegisterLayout(std::string_view resource, std::string_view json) {
+    RegisterResource("RCDATA", resource,
+                     TResourceData(reinterpret_cast<const unsigned char*>(json.data()), json.size()));
+}
+
+// A 24-bit bottom-up BMP of `width` × `height` pixels.
+std::vector<unsigned char> MakeBmp(int width, int height) {
+    const int row = (width * 3 + 3) & ~3;
+    const std::uint32_t pixels = std::uint32_t(row * height);
+    std::vector<unsigned char> b;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    b.push_back('B');
+    b.push_back('M');
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(std::uint32_t(width), 4);
+    put(std::uint32_t(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(pixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < row; ++x) b.push_back(static_cast<unsigned char>(x < width * 3 ? 0x40 + x : 0));
+    return b;
+}
+
+void RegisterTestPictures() {
+    static const std::vector<unsigned char> picture = MakeBmp(7, 5);
+    static const unsigned char broken[] = {'B', 'M', 1, 2, 3};
+    RegisterResource("PICTURE", "layout-test.bmp", picture);
+    RegisterResource("PICTURE", "broken.bmp", broken);
+}
+
+// A label that counts how often it sizes itself.
+class TCountingLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    const char* ClassName() const override { return "TCountingLabel"; }
+    void AdjustSize() override {
+        ++Adjusts;
+        TLabel::AdjustSize();
+    }
+    int Adjusts = 0;
+};
+const TRegisterClass<TCountingLabel> registerCountingLabel("TCountingLabel");
+
+constexpr std::string_view TestFormLayout = R"({
+  "Name": "TestForm", "Class": "TTestForm",
+  "Left": 10, "Top": 20, "ClientWidth": 400, "ClientHeight": 300,
+  "Caption": "Zkušební okno", "Color": "#F7F7EF",
+  "Font": { "Name": "MS Sans Serif", "Height": 11, "Color": "clWindowText" },
+  "OnCreate": "FormCreate", "OnCloseQuery": "FormCloseQuery",
+  "Controls": [
+    { "Name": "Shape1", "Class": "TShape", "Left": 5, "Top": 6, "Width": 50, "Height": 20,
+      "Shape": "stRectangle", "BrushColor": "clRed", "PenColor": "#102030" },
+    { "Name": "Label1", "Class": "TCountingLabel", "Left": 60, "Top": 8, "Width": 999, "Height": 999,
+      "Caption": "Dolní tyč" },
+    { "Name": "Fixed", "Class": "TLabel", "Left": 60, "Top": 30, "Width": 200, "Height": 40,
+      "AutoSize": false, "Caption": "x" },
+    { "Name": "Right", "Class": "TLabel", "Left": 100, "Top": 80, "Width": 50, "Height": 13,
+      "Alignment": "taRightJustify", "Caption": "1" },
+    { "Name": "Button1", "Class": "TButton", "Left": 10, "Top": 250, "Width": 75, "Height": 25,
+      "Caption": "Start", "TabOrder": 0, "OnClick": "Button1Click" },
+    { "Name": "GroupBox1", "Class": "TGroupBox", "Left": 100, "Top": 100, "Width": 200, "Height": 100,
+      "Caption": "Průřez", "TabOrder": 1,
+      "Controls": [
+        { "Name": "Label2", "Class": "TLabel", "Left": 8, "Top": 16, "Caption": "cm" },
+        { "Name": "TrackBar1", "Class": "TTrackBar", "Left": 8, "Top": 40, "Width": 150, "Height": 30,
+          "Min": 1, "Max": 8, "Position": 3, "LineSize": 2, "PageSize": 3,
+          "TickMarks": "tmTopLeft", "OnChange": "TrackBar1Change" }
+      ] },
+    { "Name": "Timer1", "Class": "TTimer", "Enabled": false, "Interval": 10, "OnTimer": "Timer1Timer" },
+    { "Name": "Image1", "Class": "TImage", "Left": 300, "Top": 10, "Width": 1, "Height": 1,
+      "AutoSize": true, "Cursor": "crHandPoint", "Picture": "layout-test.bmp", "OnClick": "Image1Click" }
+  ]
+})";
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* owner) : TForm(owner) {}
+    const char* ClassName() const override { return "TTestForm"; }
+    const TPublishedTable* Published() const override {
+        static const TPublishedTable table = TPublishedTable()
+            .Field("Shape1", &TTestForm::Shape1)
+            .Field("Label1", &TTestForm::Label1)
+            .Field("Fixed", &TTestForm::Fixed)
+            .Field("Right", &TTestForm::Right)
+            .Field("Button1", &TTestForm::Button1)
+            .Field("GroupBox1", &TTestForm::GroupBox1)
+            .Field("Label2", &TTestForm::Label2)
+            .Field("TrackBar1", &TTestForm::TrackBar1)
+            .Field("Timer1", &TTestForm::Timer1)
+            .Field("Image1", &TTestForm::Image1)
+            .Handler("FormCreate", &TTestForm::FormCreate)
+            .Handler("FormCloseQuery", &TTestForm::FormCloseQuery)
+            .Handler("Button1Click", &TTestForm::Button1Click)
+            .Handler("TrackBar1Change", &TTestForm::TrackBar1Change)
+            .Handler("Timer1Timer", &TTestForm::Timer1Timer)
+            .Handler("Image1Click", &TTestForm::Image1Click);
+        return &table;
+    }
+
+    TShape* Shape1 = nullptr;
+    TCountingLabel* Label1 = nullptr;
+    TLabel* Fixed = nullptr;
+    TLabel* Right = nullptr;
+    TButton* Button1 = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TTrackBar* TrackBar1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TImage* Image1 = nullptr;
+
+    void FormCreate(TObject* sender) {
+        ++Creates;
+        CreateSender = sender;
+        CreateSawFields = Label1 && TrackBar1 && Timer1 && Image1 && TrackBar1->Position() == 3;
+        CreateSawLabelWidth = Label1 ? Label1->Width() : -1;
+    }
+    void FormCloseQuery(TObject*, bool& canClose) { canClose = AllowClose; }
+    void Button1Click(TObject* sender) { Log.push_back(Who(sender) + ".click"); }
+    void TrackBar1Change(TObject* sender) { Log.push_back(Who(sender) + ".change"); }
+    void Timer1Timer(TObject* sender) { Log.push_back(Who(sender) + ".timer"); }
+    void Image1Click(TObject* sender) { Log.push_back(Who(sender) + ".click"); }
+
+    int Creates = 0;
+    TObject* CreateSender = nullptr;
+    bool CreateSawFields = false;
+    int CreateSawLabelWidth = 0;
+    bool AllowClose = false;
+    std::vector<std::string> Log;
+
+private:
+    static std::string Who(TObject* sender) {
+        auto* c = dynamic_cast<TComponent*>(sender);
+        return c ? c->Name() : "?";
+    }
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestPictures();
+        RegisterLayout("TTESTFORM", TestFormLayout);
+        form.reset(NewForm<TTestForm>(Application));
+    }
+    std::unique_ptr<TTestForm> form;
+};
+
+TEST_F(LayoutTest, CreatesEachClassAndStoresItsField) {
+    struct TExpect {
+        TComponent* Field;
+        const char* Name;
+        const char* Class;
+    } expected[] = {
+        {form->Shape1, "Shape1", "TShape"},       {form->Label1, "Label1", "TCountingLabel"},
+        {form->Fixed, "Fixed", "TLabel"},         {form->Right, "Right", "TLabel"},
+        {form->Button1, "Button1", "TButton"},    {form->GroupBox1, "GroupBox1", "TGroupBox"},
+        {form->Label2, "Label2", "TLabel"},       {form->TrackBar1, "TrackBar1", "TTrackBar"},
+        {form->Timer1, "Timer1", "TTimer"},       {form->Image1, "Image1", "TImage"},
+    };
+    // Owned by the form in the order the layout lists them, depth first.
+    ASSERT_EQ(form->ComponentCount(), int(std::size(expected)));
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        SCOPED_TRACE(expected[i].Name);
+        ASSERT_NE(expected[i].Field, nullptr);
+        EXPECT_EQ(form->Components(i), expected[i].Field);
+        EXPECT_EQ(expected[i].Field->Name(), expected[i].Name);
+        EXPECT_STREQ(expected[i].Field->ClassName(), expected[i].Class);
+        EXPECT_EQ(expected[i].Field->Owner(), form.get());
+        EXPECT_EQ(form->FindComponent(expected[i].Name), expected[i].Field);
+    }
+    EXPECT_EQ(form->Name(), "TestForm");
+    EXPECT_EQ(form->Owner(), Application);
+}
+
+TEST_F(LayoutTest, NestsControlsUnderTheirParents) {
+    const std::vector<TControl*> onForm = {form->Shape1, form->Label1, form->Fixed, form->Right,
+                                           form->Button1, form->GroupBox1, form->Image1};
+    ASSERT_EQ(form->ControlCount(), int(onForm.size()));
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        EXPECT_EQ(form->Controls(i), onForm[size_t(i)]) << i;
+        EXPECT_EQ(onForm[size_t(i)]->Parent(), form.get()) << i;
+    }
+    ASSERT_EQ(form->GroupBox1->ControlCount(), 2);
+    EXPECT_EQ(form->GroupBox1->Controls(0), form->Label2);
+    EXPECT_EQ(form->GroupBox1->Controls(1), form->TrackBar1);
+    // Parent decides where it is drawn; the owner is still the form.
+    EXPECT_EQ(form->Label2->Parent(), form->GroupBox1);
+    EXPECT_EQ(form->Label2->Owner(), form.get());
+    EXPECT_EQ(form->TrackBar1->Parent(), form->GroupBox1);
+    EXPECT_EQ(form->Parent(), nullptr);
+
+    // The native side mirrors the nesting.
+    QWidget* box = NativeWidgetOf(form->GroupBox1);
+    ASSERT_NE(box, nullptr);
+    QWidget* label2 = NativeWidgetOf(form->Label2);
+    ASSERT_NE(label2, nullptr);
+    EXPECT_EQ(label2->parentWidget(), box);
+    EXPECT_EQ(box->parentWidget(), NativeWidgetOf(form.get()));
+}
+
+TEST_F(LayoutTest, AppliesProperties) {
+    EXPECT_EQ(form->Left(), 10);
+    EXPECT_EQ(form->Top(), 20);
+    EXPECT_EQ(form->Width(), 400);
+    EXPECT_EQ(form->Height(), 300);
+    EXPECT_EQ(form->Color(), RGB(0xF7, 0xF7, 0xEF));
+    EXPECT_FALSE(form->Visible());  // until shown
+
+    struct TBounds {
+        TControl* Control;
+        int Left, Top, Width, Height;
+    } fixed[] = {
+        {form->Shape1, 5, 6, 50, 20},
+        {form->Fixed, 60, 30, 200, 40},  // AutoSize off keeps the stored size
+        {form->Button1, 10, 250, 75, 25},
+        {form->GroupBox1, 100, 100, 200, 100},
+        {form->TrackBar1, 8, 40, 150, 30},
+        {form->Image1, 300, 10, 7, 5},  // AutoSize takes the picture's size
+    };
+    for (const auto& b : fixed) {
+        SCOPED_TRACE(b.Control->Name());
+        EXPECT_EQ(b.Control->Left(), b.Left);
+        EXPECT_EQ(b.Control->Top(), b.Top);
+        EXPECT_EQ(b.Control->Width(), b.Width);
+        EXPECT_EQ(b.Control->Height(), b.Height);
+    }
+    EXPECT_EQ(form->Shape1->BrushColor(), clRed);
+    EXPECT_EQ(form->Shape1->PenColor(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(form->Button1->TabOrder(), 0);
+    EXPECT_EQ(form->GroupBox1->TabOrder(), 1);
+    EXPECT_EQ(form->TrackBar1->Min(), 1);
+    EXPECT_EQ(form->TrackBar1->Max(), 8);
+    EXPECT_EQ(form->TrackBar1->Position(), 3);
+    EXPECT_EQ(form->TrackBar1->LineSize(), 2);
+    EXPECT_EQ(form->TrackBar1->PageSize(), 3);
+    EXPECT_FALSE(form->TrackBar1->TicksBelow());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Timer1->Interval(), 10u);
+    EXPECT_EQ(form->Image1->Cursor(), TCursor::crHandPoint);
+    EXPECT_EQ(form->Image1->Picture().Name(), "layout-test.bmp");
+    // Children take the form's font unless given their own.
+    EXPECT_EQ(form->Label2->Font(), form->Font());
+}
+
+TEST_F(LayoutTest, ConvertsTextsToWindows1250) {
+    EXPECT_EQ(form->Label1->Caption(), "Doln\xED ty\xE8");
+    EXPECT_EQ(form->GroupBox1->Caption(), "Pr\xF9\xF8" "ez");
+    EXPECT_EQ(form->Caption(), "Zku\x9A" "ebn\xED okno");
+    // The native side shows them as Unicode again.
+    auto* box = qobject_cast<QGroupBox*>(NativeWidgetOf(form->GroupBox1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), QString::fromUtf8("Průřez"));
+    auto* button = qobject_cast<QPushButton*>(NativeWidgetOf(form->Button1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Start"));
+}
+
+TEST_F(LayoutTest, AutoSizedLabelsFitTheirText) {
+    // The stored 999 × 999 gives way to the text's extent.
+    EXPECT_GT(form->Label1->Width(), 0);
+    EXPECT_LT(form->Label1->Width(), 200);
+    EXPECT_GT(form->Label1->Height(), 0);
+    EXPECT_LT(form->Label1->Height(), 50);
+    // Sized once, when loading ended; not once per property.
+    EXPECT_EQ(form->Label1->Adjusts, 1);
+    // A right-aligned label keeps its right edge.
+    EXPECT_EQ(form->Right->Left() + form->Right->Width(), 150);
+    EXPECT_LT(form->Right->Width(), 50);
+}
+
+TEST_F(LayoutTest, BindsEventsByName) {
+    form->Button1->Click();
+    form->TrackBar1->Scrolled(5);
+    form->Image1->Click();
+    form->Timer1->SetEnabled(true);
+    form->Timer1->Tick();
+    form->Timer1->SetEnabled(false);
+    EXPECT_EQ(form->Log, (std::vector<std::string>{"Button1.click", "TrackBar1.change", "Image1.click",
+                                                   "Timer1.timer"}));
+    EXPECT_EQ(form->TrackBar1->Position(), 5);
+    EXPECT_FALSE(form->Label1->OnClick);  // no handler named, none bound
+
+    EXPECT_FALSE(form->CloseQuery());
+    form->AllowClose = true;
+    EXPECT_TRUE(form->CloseQuery());
+}
+
+TEST_F(LayoutTest, OnCreateRunsOnceAfterTheLayout) {
+    EXPECT_EQ(form->Creates, 1);
+    EXPECT_EQ(form->CreateSender, form.get());
+    EXPECT_TRUE(form->CreateSawFields);
+    EXPECT_EQ(form->CreateSawLabelWidth, form->Label1->Width());
+}
+
+TEST_F(LayoutTest, WindowedControlsLieAboveGraphicOnes) {
+    QWidget* top = NativeWidgetOf(form.get());
+    ASSERT_NE(top, nullptr);
+    // Qt keeps siblings in stacking order, bottom first.
+    const QList<QWidget*> stack = top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<qsizetype> graphic, windowed;
+    for (TControl* c : std::vector<TControl*>{form->Shape1, form->Label1, form->Fixed, form->Right, form->Image1}) {
+        graphic.push_back(stack.indexOf(NativeWidgetOf(c)));
+        ASSERT_GE(graphic.back(), 0) << c->Name();
+    }
+    for (TControl* c : std::vector<TControl*>{form->Button1, form->GroupBox1}) {
+        windowed.push_back(stack.indexOf(NativeWidgetOf(c)));
+        ASSERT_GE(windowed.back(), 0) << c->Name();
+    }
+    EXPECT_TRUE(std::is_sorted(graphic.begin(), graphic.end()));
+    EXPECT_LT(*std::max_element(graphic.begin(), graphic.end()),
+              *std::min_element(windowed.begin(), windowed.end()));
+}
+
+// ---- Layouts that cannot be applied ----------------------------------------
+
+class TBadForm : public TForm {
+public:
+    explicit TBadForm(TComponent* owner) : TForm(owner) { ++Live; }
+    ~TBadForm() override { --Live; }
+    const char* ClassName() const override { return "TBadForm"; }
+    const TPublishedTable* Published() const override {
+        static const TPublishedTable table = TPublishedTable()
+            .Field("Label1", &TBadForm::Label1)
+            .Field("Button1", &TBadForm::Button1)
+            .Field("Image1", &TBadForm::Image1)
+            .Handler("Click", &TBadForm::Click)
+            .Handler("CanClose", &TBadForm::CanClose);
+        return &table;
+    }
+    void Click(TObject*) {}
+    void CanClose(TObject*, bool&) {}
+    TLabel* Label1 = nullptr;
+    TButton* Button1 = nullptr;
+    TImage* Image1 = nullptr;
+    static inline int Live = 0;
+};
+
+struct TBadLayout {
+    const char* Name;
+    const char* Json;
+    const char* Expected;  // part of the message
+};
+
+#define LABEL1(props) R"({"Class": "TBadForm", "Controls": [{"Name": "Label1", "Class": "TLabel", )" props "}]}"
+
+const TBadLayout BadLayouts[] = {
+    {"BadJson", R"({"Class": "TBadForm", "Controls": [)", "TBADFORM: not valid JSON"},
+    {"NotAnObject", R"([1, 2])", "TBADFORM: the layout is not a JSON object"},
+    {"NoClass", R"({"Name": "BadForm"})", "TBADFORM: the form has no \"Class\" string"},
+    {"OtherClass", R"({"Class": "TForm1"})", "TBADFORM: the layout is for class TForm1, not TBadForm"},
+    {"UnknownClass", R"({"Class": "TBadForm", "Controls": [{"Name": "Label1", "Class": "TLabell"}]})",
+     "TBADFORM: Label1: unknown class \"TLabell\""},
+    {"UnknownProperty", LABEL1(R"("Colour": "clRed")"), "TBADFORM: Label1: TLabel has no property \"Colour\""},
+    {"UnknownFormProperty", R"({"Name": "BadForm", "Class": "TBadForm", "Colour": 1})",
+     "TBADFORM: BadForm: TBadForm has no property \"Colour\""},
+    {"StringForInt", LABEL1(R"("Left": "10")"), "TBADFORM: Label1.Left: expected an integer"},
+    {"IntForBool", LABEL1(R"("Visible": 1)"), "TBADFORM: Label1.Visible: expected true or false"},
+    {"IntForText", LABEL1(R"("Caption": 5)"), "TBADFORM: Label1.Caption: expected a string"},
+    {"HugeInt", LABEL1(R"("Width": 10000000000)"), "TBADFORM: Label1.Width: integer out of range"},
+    {"UnknownColour", LABEL1(R"("Color": "clPink")"), "TBADFORM: Label1.Color: unknown colour \"clPink\""},
+    {"UnknownFontKey", LABEL1(R"("Font": {"Size": 3})"), "TBADFORM: Label1.Font: unknown font property \"Size\""},
+    {"BadFontHeight", LABEL1(R"("Font": {"Height": 0})"), "TBADFORM: Label1.Font: font height out of range"},
+    {"UnknownAlignment", LABEL1(R"("Alignment": "taMiddle")"), "TBADFORM: Label1.Alignment: unknown alignment"},
+    {"MissingHandler",
+     R"({"Class": "TBadForm", "Controls": [{"Name": "Button1", "Class": "TButton", "OnClick": "Button1Click"}]})",
+     "TBADFORM: Button1.OnClick: the form TBadForm has no handler \"Button1Click\""},
+    {"HandlerOfOtherKind", R"({"Class": "TBadForm", "OnCloseQuery": "Click"})",
+     "TBADFORM: form.OnCloseQuery: the form TBadForm has no close-query handler \"Click\""},
+    {"NotifyNamesCloseQuery", R"({"Class": "TBadForm", "OnCreate": "CanClose"})",
+     "TBADFORM: form.OnCreate: the form TBadForm has no handler \"CanClose\""},
+    {"UnpublishedField", R"({"Class": "TBadForm", "Controls": [{"Name": "Label2", "Class": "TLabel"}]})",
+     "TBADFORM: Label2: the form TBadForm has no field of this name"},
+    {"FieldOfOtherClass", R"({"Class": "TBadForm", "Controls": [{"Name": "Button1", "Class": "TLabel"}]})",
+     "TBADFORM: Button1: the field of TBadForm cannot hold a TLabel"},
+    {"MissingPicture",
+     R"({"Class": "TBadForm", "Controls": [{"Name": "Image1", "Class": "TImage", "Picture": "missing.bmp"}]})",
+     "TBADFORM: Image1.Picture: picture \"missing.bmp\" is not in the executable"},
+    {"BrokenPicture",
+     R"({"Class": "TBadForm", "Controls": [{"Name": "Image1", "Class": "TImage", "Picture": "broken.bmp"}]})",
+     "TBADFORM: Image1.Picture: broken.bmp"},
+    {"DuplicateName",
+     R"({"Class": "TBadForm", "Controls": [{"Name": "Label1", "Class": "TLabel"},
+        {"Name": "Label1", "Class": "TLabel"}]})",
+     "TBADFORM: Label1: a second component of this name"},
+    {"ChildrenOfGraphicControl", LABEL1(R"("Controls": [{"Name": "Button1", "Class": "TButton"}])"),
+     "TBADFORM: Label1: a TLabel cannot hold controls"},
+    {"ControlsNotAList", R"({"Class": "TBadForm", "Controls": {"Name": "Label1"}})",
+     "TBADFORM: form.Controls is not a list"},
+    {"ChildWithoutName", R"({"Class": "TBadForm", "Controls": [{"Class": "TLabel"}]})",
+     "TBADFORM: a control of form has no \"Name\" string"},
+};
+
+#undef LABEL1
+
+class BadLayoutTest : public ::testing::TestWithParam<TBadLayout> {};
+
+TEST_P(BadLayoutTest, RaisesEReadErrorNamingTheCulprit) {
+    RegisterTestPictures();
+    const TBadLayout& bad = GetParam();
+    RegisterLayout("TBADFORM", bad.Json);
+    const int before = Application->ComponentCount();
+    try {
+        NewForm<TBadForm>(Application);
+        FAIL() << "no exception for " << bad.Name;
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(bad.Expected), std::string::npos)
+            << "message: " << e.what() << "\nexpected: " << bad.Expected;
+    }
+    // The half-built form and whatever it created are gone.
+    EXPECT_EQ(TBadForm::Live, 0);
+    EXPECT_EQ(Application->ComponentCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BadLayoutTest, ::testing::ValuesIn(BadLayouts),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class TNoLayoutForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TNoLayoutForm"; }
+};
+
+TEST(LayoutResource, MissingLayoutRaisesEResNotFound) {
+    const int before = Application->ComponentCount();
+    try {
+        NewForm<TNoLayoutForm>(Application);
+        FAIL() << "no exception";
+    } catch (const EResNotFound& e) {
+        EXPECT_NE(std::string(e.what()).find("TNOLAYOUTFORM"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Application->ComponentCount(), before);
+}
+
+// ---- Labels in the classic fonts ---------------------------------------------
+
+constexpr std::string_view FontFormLayout = R"({
+  "Class": "TFontForm",
+  "Font": { "Name": "MS Sans Serif", "Height": 11, "Color": "clWindowText" },
+  "Controls": [
+    { "Name": "Degrees", "Class": "TLabel", "Caption": "0 °C",
+      "Font": { "Name": "Arial Narrow", "Height": 27, "Color": "clWindowText" } },
+    { "Name": "Speed", "Class": "TLabel", "Caption": "Rychlost animace" }
+  ]
+})";
+
+class TFontForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TFontForm"; }
+    const TPublishedTable* Published() const override {
+        static const TPublishedTable table =
+            TPublishedTable().Field("Degrees", &TFontForm::Degrees).Field("Speed", &TFontForm::Speed);
+        return &table;
+    }
+    TLabel* Degrees = nullptr;
+    TLabel* Speed = nullptr;
+};
+
+TEST(LabelFonts, ClassicFontsGiveTheLayoutsSizes) {
+    RegisterLayout("TFONTFORM", FontFormLayout);
+    std::unique_ptr<TFontForm> form(NewForm<TFontForm>(Application));
+    EXPECT_EQ(form->Degrees->Width(), 45);
+    EXPECT_EQ(form->Degrees->Height(), 31);
+    EXPECT_EQ(form->Speed->Width(), 84);
+    EXPECT_EQ(form->Speed->Height(), 13);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Entry of the framework tests: one application object for every test, on
+// Qt's offscreen platform unless the caller chose another. Also the few
+// helpers the test files share for reaching a control's native widget.
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+
+// The widget that draws `control`, or null when it has none. A form's
+// window is recognised by a caption set for the search; a control's widget
+// is the child of its parent's widget that has the control's bounds.
+QWidget* NativeWidgetOf(const TControl* control) {
+    if (!control) return nullptr;
+    if (auto* form = dynamic_cast<const TForm*>(control)) {
+        auto* f = const_cast<TForm*>(form);
+        const std::string caption = f->Caption();
+        const QString marker = QStringLiteral("native-widget-search-%1").arg(quintptr(f));
+        f->SetCaption(marker.toStdString());
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == marker) found = w;
+        f->SetCaption(caption);
+        return found;
+    }
+    QWidget* parent = NativeWidgetOf(control->Parent());
+    if (!parent) return nullptr;
+    const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->geometry() == bounds) return w;
+    return nullptr;
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application->Initialize();
+    // A message box would block the run; tests that expect a message
+    // replace this for their duration.
+    Application->OnShowMessage = [](const std::string& message) {
+        ADD_FAILURE() << "unexpected message: " << message;
+    };
+    return RUN_ALL_TESTS();
+}
