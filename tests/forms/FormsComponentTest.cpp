@@ -1,0 +1,426 @@
+// Owners, parents and setters: who frees whom, what survives whom, and
+// setters that leave a value alone when it is already there.
+#include "forms/Application.h"
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Resources.h"
+#include "forms/TrackBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+QWidget* NativeWidgetOf(const TControl* control);
+
+namespace {
+
+// Notes its own destruction in a shared log.
+class TRecorder : public TComponent {
+public:
+    TRecorder(TComponent* owner, std::string name, std::vector<std::string>& log) : TComponent(owner), FLog(log) {
+        SetName(std::move(name));
+    }
+    ~TRecorder() override { FLog.push_back(Name()); }
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+TEST(Ownership, OwnedComponentsDieWithTheOwnerNewestFirst) {
+    std::vector<std::string> log;
+    auto* owner = new TRecorder(nullptr, "owner", log);
+    new TRecorder(owner, "A", log);
+    auto* b = new TRecorder(owner, "B", log);
+    new TRecorder(owner, "C", log);
+    new TRecorder(b, "B1", log);
+    new TRecorder(b, "B2", log);
+    delete owner;
+    EXPECT_EQ(log, (std::vector<std::string>{"owner", "C", "B", "B2", "B1", "A"}));
+}
+
+TEST(Ownership, ComponentFreedEarlyLeavesItsOwner) {
+    std::vector<std::string> log;
+    auto owner = std::make_unique<TComponent>(nullptr);
+    new TRecorder(owner.get(), "A", log);
+    auto* b = new TRecorder(owner.get(), "B", log);
+    new TRecorder(owner.get(), "C", log);
+    delete b;
+    ASSERT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->Components(0)->Name(), "A");
+    EXPECT_EQ(owner->Components(1)->Name(), "C");
+    EXPECT_EQ(owner->FindComponent("B"), nullptr);
+    owner.reset();
+    // B is not freed a second time.
+    EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "A"}));
+}
+
+TEST(Ownership, FindComponentLooksAtOwnedComponentsOnly) {
+    std::vector<std::string> log;
+    TComponent owner(nullptr);
+    auto* a = new TRecorder(&owner, "A", log);
+    auto* inner = new TRecorder(a, "Inner", log);
+    EXPECT_EQ(owner.FindComponent("A"), a);
+    EXPECT_EQ(owner.FindComponent("Inner"), nullptr);
+    EXPECT_EQ(a->FindComponent("Inner"), inner);
+    EXPECT_EQ(owner.FindComponent("a"), nullptr);  // names are case-sensitive here
+    EXPECT_EQ(owner.FindComponent(""), nullptr);
+}
+
+TEST(Ownership, LifeTokenExpiresWhenDestructionBegins) {
+    auto* c = new TComponent(nullptr);
+    auto token = c->LifeToken();
+    EXPECT_FALSE(token.expired());
+    delete c;
+    EXPECT_TRUE(token.expired());
+}
+
+// A plain form with no layout of its own, for controls built in code.
+class TBareForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TBareForm"; }
+};
+
+class ParentTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TBareForm> form = std::make_unique<TBareForm>(nullptr);
+};
+
+TEST_F(ParentTest, ControlOutlivesItsParent) {
+    auto* box = new TGroupBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 100, 80);
+    auto* label = new TLabel(form.get());
+    label->SetName("Label");
+    label->SetParent(box);
+    label->SetBounds(5, 15, 30, 13);
+    ASSERT_NE(label->NativeControl(), nullptr);
+    ASSERT_EQ(box->ControlCount(), 1);
+
+    delete box;
+    EXPECT_EQ(label->Parent(), nullptr);
+    EXPECT_EQ(label->NativeControl(), nullptr);
+    EXPECT_EQ(form->ControlCount(), 0);
+    // Still owned, still usable.
+    EXPECT_EQ(form->FindComponent("Label"), label);
+    label->SetCaption("bez rodi\xE8" "e");
+    label->SetBounds(1, 2, 3, 4);
+    // And it can be given a new parent, which makes it visible again.
+    label->SetParent(form.get());
+    EXPECT_NE(label->NativeControl(), nullptr);
+    EXPECT_NE(NativeWidgetOf(label), nullptr);
+    delete label;
+    EXPECT_EQ(form->ControlCount(), 0);
+    EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+TEST_F(ParentTest, NestedWindowedChildOutlivesItsParent) {
+    // Owner and parent differ: the box belongs to one owner, its contents to another.
+    auto* other = new TComponent(nullptr);
+    auto* box = new TGroupBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 200, 200);
+    auto* inner = new TGroupBox(other);
+    inner->SetParent(box);
+    inner->SetBounds(10, 10, 100, 100);
+    auto* label = new TLabel(other);
+    label->SetParent(inner);
+    label->SetBounds(5, 5, 10, 10);
+    delete box;
+    EXPECT_EQ(inner->Parent(), nullptr);
+    EXPECT_EQ(label->Parent(), inner);
+    label->SetCaption("x");  // its widget went with the box's; must not be touched
+    delete other;
+}
+
+TEST_F(ParentTest, ReparentingMovesBetweenControlLists) {
+    auto* a = new TGroupBox(form.get());
+    auto* b = new TGroupBox(form.get());
+    a->SetParent(form.get());
+    b->SetParent(form.get());
+    b->SetBounds(50, 0, 40, 40);
+    auto* label = new TLabel(form.get());
+    label->SetBounds(1, 1, 5, 5);
+    label->SetParent(a);
+    label->SetParent(b);
+    EXPECT_EQ(a->ControlCount(), 0);
+    ASSERT_EQ(b->ControlCount(), 1);
+    EXPECT_EQ(NativeWidgetOf(label)->parentWidget(), NativeWidgetOf(b));
+    label->SetParent(nullptr);
+    EXPECT_EQ(b->ControlCount(), 0);
+    EXPECT_EQ(label->NativeControl(), nullptr);
+    EXPECT_THROW(a->SetParent(a), Exception);
+}
+
+// A windowed control moved to another parent takes its children along, on
+// screen too. Fails today: TControl::SetParent drops the box's native widget
+// (and with it the children's widgets) but the children keep their dead
+// TNativeControl, so CreateNative skips them and they are never drawn again.
+TEST_F(ParentTest, DISABLED_ReparentedBoxKeepsItsChildrenDrawn) {
+    auto* box = new TGroupBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 100, 80);
+    auto* label = new TLabel(form.get());
+    label->SetParent(box);
+    label->SetBounds(5, 15, 30, 13);
+    ASSERT_NE(NativeWidgetOf(label), nullptr);
+    box->SetParent(nullptr);
+    box->SetParent(form.get());
+    EXPECT_EQ(label->Parent(), box);
+    EXPECT_NE(NativeWidgetOf(label), nullptr);
+}
+
+TEST_F(ParentTest, ControlFreedLeavesItsParent) {
+    auto* first = new TLabel(form.get());
+    auto* second = new TLabel(form.get());
+    first->SetParent(form.get());
+    second->SetParent(form.get());
+    delete first;
+    ASSERT_EQ(form->ControlCount(), 1);
+    EXPECT_EQ(form->Controls(0), second);
+}
+
+TEST_F(ParentTest, ChildrenFollowTheParentFontUntilGivenTheirOwn) {
+    auto* box = new TGroupBox(form.get());
+    box->SetParent(form.get());
+    auto* follower = new TLabel(form.get());
+    follower->SetParent(box);
+    auto* own = new TLabel(form.get());
+    own->SetParent(box);
+    own->SetFont(TFont{"Arial Narrow", 27, clWindowText, false});
+    box->SetFont(TFont{"MS Sans Serif", 13, clRed, true});
+    EXPECT_EQ(follower->Font(), box->Font());
+    EXPECT_TRUE(follower->ParentFont());
+    EXPECT_EQ(own->Font().Height, 27);
+    EXPECT_FALSE(own->ParentFont());
+}
+
+TEST_F(ParentTest, ColourComesFromTheParentWhileParentColorIsSet) {
+    auto* box = new TGroupBox(form.get());
+    box->SetParent(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetParent(box);
+    form->SetColor(RGB(1, 2, 3));
+    EXPECT_EQ(label->EffectiveColor(), RGB(1, 2, 3));
+    box->SetColor(clWhite);
+    EXPECT_EQ(label->EffectiveColor(), clWhite);
+    label->SetColor(clRed);
+    EXPECT_EQ(label->EffectiveColor(), clRed);
+}
+
+// ---- Setters ----------------------------------------------------------------
+
+// A label that counts how often it sizes itself.
+class TSizeCountingLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    void AdjustSize() override {
+        ++Adjusts;
+        TLabel::AdjustSize();
+    }
+    int Adjusts = 0;
+};
+
+TEST_F(ParentTest, SameCaptionDoesNotResizeAgain) {
+    auto* label = new TSizeCountingLabel(form.get());
+    label->SetParent(form.get());
+    label->SetCaption("Rychlost");
+    label->Loaded();  // as the layout reader ends loading
+    const int width = label->Width();
+    ASSERT_GT(width, 0);
+    label->Adjusts = 0;
+
+    label->SetWidth(500);  // someone widened it by hand
+    label->SetCaption("Rychlost");
+    EXPECT_EQ(label->Adjusts, 0);
+    EXPECT_EQ(label->Width(), 500);
+    label->SetFont(label->Font());
+    EXPECT_EQ(label->Adjusts, 0);
+
+    label->SetCaption("Rychlost animace");
+    EXPECT_EQ(label->Adjusts, 1);
+    EXPECT_GT(label->Width(), width);
+    EXPECT_LT(label->Width(), 500);
+
+    label->SetAutoSize(false);
+    label->SetCaption("R");
+    EXPECT_EQ(label->Adjusts, 1);
+}
+
+// A label made in code, not read from a layout, sizes itself to its text as
+// soon as it is given one. Fails today: TControl::FLoading starts true and
+// only Loaded() clears it, which nothing but the layout reader calls, so a
+// label created in code never sizes itself.
+TEST_F(ParentTest, DISABLED_LabelCreatedInCodeSizesItself) {
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetCaption("Rychlost animace");
+    EXPECT_GT(label->Width(), 0);
+    EXPECT_GT(label->Height(), 0);
+}
+
+TEST_F(ParentTest, SamePictureDoesNotResizeAgain) {
+    static const unsigned char bmp[] = {
+        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // one 24-bit pixel
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, 0x30, 0};
+    RegisterResource("PICTURE", "one-pixel.bmp", bmp);
+    TPicture picture;
+    picture.LoadFromResource("one-pixel.bmp");
+
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetAutoSize(true);
+    image->Loaded();
+    image->SetPicture(picture);
+    EXPECT_EQ(image->Width(), 1);
+    EXPECT_EQ(image->Height(), 1);
+    image->SetBounds(0, 0, 20, 20);
+    image->SetPicture(picture);  // the same picture: nothing to do
+    EXPECT_EQ(image->Width(), 20);
+    TPicture copy;
+    copy.Assign(picture);
+    image->SetPicture(copy);  // a copy shares the decoded picture
+    EXPECT_EQ(image->Width(), 20);
+}
+
+TEST(Bounds, NegativeSizesBecomeZero) {
+    TLabel label(nullptr);
+    label.SetBounds(-5, -6, -1, -2);
+    EXPECT_EQ(label.Left(), -5);
+    EXPECT_EQ(label.Top(), -6);
+    EXPECT_EQ(label.Width(), 0);
+    EXPECT_EQ(label.Height(), 0);
+}
+
+// ---- Track bar ----------------------------------------------------------------
+
+class TChangeCounter : public TObject {
+public:
+    void Changed(TObject*) { ++Count; }
+    int Count = 0;
+};
+
+TEST(TrackBar, SetPositionClampsToTheRange) {
+    struct TCase {
+        int Set, Expected;
+    } cases[] = {{5, 5}, {1, 1}, {8, 8}, {0, 1}, {-100, 1}, {9, 8}, {1000000, 8}};
+    TTrackBar bar(nullptr);
+    bar.SetMin(1);
+    bar.SetMax(8);
+    for (const auto& c : cases) {
+        bar.SetPosition(c.Set);
+        EXPECT_EQ(bar.Position(), c.Expected) << "SetPosition(" << c.Set << ")";
+    }
+}
+
+TEST(TrackBar, RangeChangesKeepMinMaxAndPositionInOrder) {
+    TTrackBar bar(nullptr);  // 0..10
+    bar.SetPosition(7);
+    bar.SetMax(5);
+    EXPECT_EQ(bar.Position(), 5);
+    bar.SetMin(6);  // above the maximum: the maximum follows
+    EXPECT_EQ(bar.Min(), 6);
+    EXPECT_EQ(bar.Max(), 6);
+    EXPECT_EQ(bar.Position(), 6);
+    bar.SetMax(-1);  // below the minimum: the minimum follows
+    EXPECT_EQ(bar.Min(), -1);
+    EXPECT_EQ(bar.Position(), -1);
+}
+
+TEST(TrackBar, SettingThePositionRaisesNoOnChange) {
+    TTrackBar bar(nullptr);
+    TChangeCounter counter;
+    bar.OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
+    bar.SetPosition(4);
+    bar.SetMax(2);
+    EXPECT_EQ(counter.Count, 0);
+}
+
+struct TScrollCase {
+    const char* Name;
+    int Start;
+    TTrackBar::TScrollKey Key;
+    int Expected;
+};
+
+using K = TTrackBar::TScrollKey;
+// Range 1..8, line 2, page 3.
+const TScrollCase ScrollCases[] = {
+    {"LineDown", 3, K::LineDown, 5},       {"LineUp", 3, K::LineUp, 1},
+    {"LineDownAtEnd", 8, K::LineDown, 8},  {"LineUpAtStart", 1, K::LineUp, 1},
+    {"LineDownPastEnd", 7, K::LineDown, 8}, {"PageDown", 3, K::PageDown, 6},
+    {"PageUp", 5, K::PageUp, 2},           {"PageDownPastEnd", 6, K::PageDown, 8},
+    {"PageUpPastStart", 2, K::PageUp, 1},  {"Home", 5, K::Home, 1},
+    {"End", 5, K::End, 8},                 {"EndAtEnd", 8, K::End, 8},
+    {"HomeAtStart", 1, K::Home, 1},
+};
+
+class ScrollTest : public ::testing::TestWithParam<TScrollCase> {};
+
+TEST_P(ScrollTest, MovesByTheKeyAndAlwaysRaisesOnChange) {
+    const TScrollCase& c = GetParam();
+    TTrackBar bar(nullptr);
+    bar.SetMin(1);
+    bar.SetMax(8);
+    bar.SetLineSize(2);
+    bar.SetPageSize(3);
+    bar.SetPosition(c.Start);
+    TChangeCounter counter;
+    bar.OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
+    bar.ScrollBy(c.Key);
+    EXPECT_EQ(bar.Position(), c.Expected);
+    EXPECT_EQ(counter.Count, 1);
+
+    bar.SetEnabled(false);
+    bar.SetPosition(c.Start);
+    bar.ScrollBy(c.Key);
+    bar.Scrolled(c.Expected);
+    EXPECT_EQ(bar.Position(), c.Start);
+    EXPECT_EQ(counter.Count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollTest, ::testing::ValuesIn(ScrollCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(TrackBar, StepSizesStayPositive) {
+    TTrackBar bar(nullptr);
+    bar.SetLineSize(0);
+    bar.SetPageSize(-3);
+    EXPECT_EQ(bar.LineSize(), 1);
+    EXPECT_EQ(bar.PageSize(), 1);
+}
+
+TEST_F(ParentTest, NativeSliderFollowsTheTrackBar) {
+    auto* bar = new TTrackBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 30);
+    TChangeCounter counter;
+    bar->OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
+    bar->SetMin(1);
+    bar->SetMax(8);
+    bar->SetPosition(4);
+    auto* slider = qobject_cast<QSlider*>(NativeWidgetOf(bar));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 8);
+    EXPECT_EQ(slider->value(), 4);
+    // Mirroring the position is not a scroll by the user.
+    EXPECT_EQ(counter.Count, 0);
+
+    // The user moves the slider: the track bar follows and tells.
+    slider->setValue(6);
+    EXPECT_EQ(bar->Position(), 6);
+    EXPECT_EQ(counter.Count, 1);
+}
+
+}  // namespace
