@@ -1,0 +1,475 @@
+// Events: messages dispatched to controls, clicks through the native
+// widgets, handlers that throw or free their own control, CreateForm and
+// the timer's delivery.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Resources.h"
+#include "forms/Timer.h"
+#include "forms/TrackBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+QWidget* NativeWidgetOf(const TControl* control);
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos);
+
+namespace {
+
+// Runs the message loop for `ms` milliseconds.
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Collects what the application would show in message boxes.
+class MessageHook {
+public:
+    MessageHook() : FSaved(Application->OnShowMessage) {
+        Application->OnShowMessage = [this](const std::string& m) { Messages.push_back(m); };
+    }
+    ~MessageHook() { Application->OnShowMessage = FSaved; }
+    std::vector<std::string> Messages;
+
+private:
+    std::function<void(const std::string&)> FSaved;
+};
+
+// An event handler whose behaviour each test supplies.
+class THandler : public TObject {
+public:
+    explicit THandler(std::function<void(TObject*)> action = {}) : Action(std::move(action)) {}
+    void Handle(TObject* sender) {
+        ++Count;
+        if (Action) Action(sender);
+    }
+    TNotifyEvent Event() { return TNotifyEvent(this, &THandler::Handle); }
+    int Count = 0;
+    std::function<void(TObject*)> Action;
+};
+
+// A plain form with no layout, for controls built in code.
+class TEventForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TEventForm"; }
+};
+
+// Lights up under the pointer: takes the enter and leave messages itself.
+class THoverImage : public TImage {
+public:
+    using TImage::TImage;
+    void Dispatch(TMessage& message) override {
+        switch (message.Msg) {
+        case CM_MOUSEENTER: ++Enters; break;
+        case CM_MOUSELEAVE: ++Leaves; break;
+        default: TImage::Dispatch(message); break;
+        }
+    }
+    int Enters = 0;
+    int Leaves = 0;
+};
+
+class EventTest : public ::testing::Test {
+protected:
+    template <class T>
+    T* Add(int left, int top, int width, int height) {
+        auto* c = new T(form.get());
+        c->SetParent(form.get());
+        c->SetBounds(left, top, width, height);
+        return c;
+    }
+    void SendEnterLeave(QWidget* w) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(w->mapToGlobal(QPoint(1, 1))));
+        QApplication::sendEvent(w, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+    }
+    std::unique_ptr<TEventForm> form = std::make_unique<TEventForm>(nullptr);
+};
+
+TEST_F(EventTest, MouseEnterAndLeaveReachTheOverridingControl) {
+    auto* image = Add<THoverImage>(10, 10, 40, 30);
+    TMessage enter{CM_MOUSEENTER};
+    TMessage leave{CM_MOUSELEAVE};
+    image->Dispatch(enter);
+    image->Dispatch(leave);
+    image->Dispatch(leave);
+    EXPECT_EQ(image->Enters, 1);
+    EXPECT_EQ(image->Leaves, 2);
+
+    // The same through the native widget's pointer events.
+    QWidget* w = NativeWidgetOf(image);
+    ASSERT_NE(w, nullptr);
+    SendEnterLeave(w);
+    EXPECT_EQ(image->Enters, 2);
+    EXPECT_EQ(image->Leaves, 3);
+}
+
+TEST_F(EventTest, MouseEnterAndLeaveAreHarmlessToAPlainControl) {
+    auto* image = Add<TImage>(10, 10, 40, 30);
+    THandler click;
+    image->OnClick = click.Event();
+    for (unsigned msg : {CM_MOUSEENTER, CM_MOUSELEAVE, 0x1234u}) {
+        TMessage m{msg};
+        image->Dispatch(m);
+    }
+    QWidget* w = NativeWidgetOf(image);
+    ASSERT_NE(w, nullptr);
+    SendEnterLeave(w);
+    EXPECT_EQ(click.Count, 0);
+}
+
+struct TMouseStep {
+    unsigned Msg;
+    int X, Y;
+};
+
+struct TClickCase {
+    const char* Name;
+    std::vector<TMouseStep> Steps;
+    bool Enabled;
+    int Clicks;
+};
+
+// The control is 40 × 30.
+const TClickCase ClickCases[] = {
+    {"DownUpInside", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 2, 3}}, true, 1},
+    {"UpAtLastPixel", {{WM_LBUTTONDOWN, 0, 0}, {WM_LBUTTONUP, 39, 29}}, true, 1},
+    {"UpRightOfIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 40, 3}}, true, 0},
+    {"UpBelowIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 3, 30}}, true, 0},
+    {"UpLeftOfIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, -1, 3}}, true, 0},
+    {"UpAboveIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 3, -20}}, true, 0},
+    {"UpWithoutDown", {{WM_LBUTTONUP, 1, 1}}, true, 0},
+    {"SecondUpAfterClick", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}, {WM_LBUTTONUP, 1, 1}}, true, 1},
+    {"PressAgainAfterOutside",
+     {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 90, 1}, {WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}}, true, 1},
+    {"Disabled", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}}, false, 0},
+};
+
+class ClickTest : public EventTest, public ::testing::WithParamInterface<TClickCase> {};
+
+TEST_P(ClickTest, ClickNeedsPressAndReleaseInside) {
+    const TClickCase& c = GetParam();
+    auto* image = Add<TImage>(10, 10, 40, 30);
+    image->SetEnabled(c.Enabled);
+    THandler click;
+    image->OnClick = click.Event();
+    for (const auto& step : c.Steps) {
+        TMessage m{step.Msg, 0, MakeMousePos(step.X, step.Y)};
+        image->Dispatch(m);
+    }
+    EXPECT_EQ(click.Count, c.Clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, ClickTest, ::testing::ValuesIn(ClickCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EventTest, NativeClickOnAGraphicControl) {
+    auto* image = Add<TImage>(10, 10, 40, 30);
+    THandler click([&](TObject* sender) { EXPECT_EQ(sender, image); });
+    image->OnClick = click.Event();
+    QWidget* w = NativeWidgetOf(image);
+    ASSERT_NE(w, nullptr);
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(6, 7));
+    EXPECT_EQ(click.Count, 1);
+    // Released after the pointer left the control.
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(45, 7));
+    EXPECT_EQ(click.Count, 1);
+}
+
+TEST_F(EventTest, HandlerMayFreeItsOwnGraphicControl) {
+    auto* image = Add<TImage>(10, 10, 40, 30);
+    THandler click([&](TObject*) { delete image; });
+    image->OnClick = click.Event();
+    QWidget* w = NativeWidgetOf(image);
+    ASSERT_NE(w, nullptr);
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(click.Count, 1);
+    EXPECT_EQ(form->ControlCount(), 0);
+    EXPECT_EQ(form->ComponentCount(), 0);
+    QApplication::processEvents();
+}
+
+TEST_F(EventTest, HandlerMayFreeItsOwnButton) {
+    auto* button = Add<TButton>(10, 10, 75, 25);
+    THandler click([&](TObject*) { delete button; });
+    button->OnClick = click.Event();
+    QWidget* w = NativeWidgetOf(button);
+    ASSERT_NE(w, nullptr);
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(click.Count, 1);
+    EXPECT_EQ(form->ControlCount(), 0);
+    QApplication::processEvents();
+}
+
+TEST_F(EventTest, HandlerMayFreeItsOwnTrackBar) {
+    auto* bar = new TTrackBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 30);
+    THandler change([&](TObject*) { delete bar; });
+    bar->OnChange = change.Event();
+    QWidget* w = NativeWidgetOf(bar);
+    ASSERT_NE(w, nullptr);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(w, &key);
+    EXPECT_EQ(change.Count, 1);
+    EXPECT_EQ(form->ControlCount(), 0);
+}
+
+TEST_F(EventTest, KeysOnTheNativeSliderScrollTheTrackBar) {
+    auto* bar = new TTrackBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 30);
+    bar->SetPosition(10);  // 0..10, already at the end
+    THandler change;
+    bar->OnChange = change.Event();
+    QWidget* w = NativeWidgetOf(bar);
+    ASSERT_NE(w, nullptr);
+    struct {
+        Qt::Key Key;
+        int Position;
+    } steps[] = {{Qt::Key_End, 10}, {Qt::Key_Left, 9}, {Qt::Key_PageUp, 7}, {Qt::Key_Home, 0},
+                 {Qt::Key_Down, 1}, {Qt::Key_PageDown, 3}};
+    int n = 0;
+    for (const auto& s : steps) {
+        QKeyEvent key(QEvent::KeyPress, s.Key, Qt::NoModifier);
+        QApplication::sendEvent(w, &key);
+        ++n;
+        EXPECT_EQ(bar->Position(), s.Position) << "key " << n;
+        EXPECT_EQ(change.Count, n) << "key " << n;  // also at the end
+    }
+}
+
+TEST_F(EventTest, ExceptionFromAButtonHandlerIsShownAndTheProgramGoesOn) {
+    MessageHook hook;
+    auto* button = Add<TButton>(10, 10, 75, 25);
+    THandler click([](TObject*) { throw Exception("Chyba tla\xE8\xEDtka"); });
+    button->OnClick = click.Event();
+    QWidget* w = NativeWidgetOf(button);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
+        SendMouse(w, QEvent::MouseButtonRelease, QPoint(5, 5));
+    }
+    EXPECT_EQ(click.Count, 2);
+    EXPECT_EQ(hook.Messages, (std::vector<std::string>{"Chyba tla\xE8\xEDtka", "Chyba tla\xE8\xEDtka"}));
+}
+
+TEST(HandleExceptions, ShowsWhatEscapesExceptEAbort) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Throw;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {"Exception", [] { throw Exception("jedna"); }, {"jedna"}},
+        {"Derived", [] { throw EReadError("dva"); }, {"dva"}},
+        {"Standard", [] { throw std::runtime_error("tri"); }, {"tri"}},
+        {"Other", [] { throw 42; }, {"Unknown exception"}},
+        {"Abort", [] { throw EAbort(); }, {}},
+        {"Nothing", [] {}, {}},
+    };
+    for (const auto& c : cases) {
+        MessageHook hook;
+        EXPECT_NO_THROW(Application->HandleExceptions(c.Throw)) << c.Name;
+        EXPECT_EQ(hook.Messages, c.Shown) << c.Name;
+    }
+}
+
+// ---- Timer ----------------------------------------------------------------------
+
+TEST(Timer, DeliversAboutOneEventPerInterval) {
+    TTimer timer(nullptr);
+    THandler tick;
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    RunFor(300);
+    // 30 expected; the machine is shared, so allow for a slow one.
+    EXPECT_GE(tick.Count, 20);
+    EXPECT_LE(tick.Count, 40);
+}
+
+TEST(Timer, DisabledDeliversNothing) {
+    TTimer timer(nullptr);
+    THandler tick;
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    timer.SetEnabled(false);
+    RunFor(100);
+    EXPECT_EQ(tick.Count, 0);
+    timer.Tick();  // even a stray native event is ignored
+    EXPECT_EQ(tick.Count, 0);
+}
+
+TEST(Timer, IntervalAndEnabledTakeEffectAtOnce) {
+    TTimer timer(nullptr);
+    THandler tick;
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(100);
+    RunFor(250);
+    EXPECT_GE(tick.Count, 1);
+    EXPECT_LE(tick.Count, 3);
+
+    tick.Count = 0;
+    timer.SetInterval(10);
+    RunFor(200);
+    EXPECT_GE(tick.Count, 12);
+    EXPECT_LE(tick.Count, 28);
+
+    // Stopped by its own handler: not one event more.
+    tick.Count = 0;
+    tick.Action = [&](TObject*) {
+        if (tick.Count == 5) timer.SetEnabled(false);
+    };
+    RunFor(150);
+    EXPECT_EQ(tick.Count, 5);
+
+    tick.Action = {};
+    tick.Count = 0;
+    timer.SetEnabled(true);
+    RunFor(100);
+    EXPECT_GE(tick.Count, 5);
+}
+
+TEST(Timer, ExceptionFromOnTimerIsShownAndTheTimerGoesOn) {
+    MessageHook hook;
+    TTimer timer(nullptr);
+    THandler tick([&](TObject*) {
+        if (tick.Count == 1) throw Exception("Chyba v\xFDpo\xE8tu");
+        if (tick.Count == 2) throw EAbort();
+        if (tick.Count == 4) timer.SetEnabled(false);
+    });
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    RunFor(150);
+    EXPECT_EQ(tick.Count, 4);
+    EXPECT_EQ(hook.Messages, std::vector<std::string>{"Chyba v\xFDpo\xE8tu"});
+}
+
+TEST(Timer, HandlerMayFreeItsOwnTimer) {
+    auto* timer = new TTimer(nullptr);
+    THandler tick([&](TObject*) { delete timer; });
+    timer->OnTimer = tick.Event();
+    timer->SetInterval(10);
+    RunFor(60);
+    EXPECT_EQ(tick.Count, 1);
+}
+
+// ---- CreateForm ------------------------------------------------------------------
+
+class TSelfForm;
+TSelfForm* SelfForm = nullptr;
+
+class TSelfForm : public TForm {
+public:
+    explicit TSelfForm(TComponent* owner) : TForm(owner) {
+        SawSelfInConstructor = SelfForm == this;
+        if (ThrowInConstructor) throw Exception("constructor failed");
+    }
+    const char* ClassName() const override { return "TSelfForm"; }
+    const TPublishedTable* Published() const override {
+        static const TPublishedTable table = TPublishedTable().Handler("FormCreate", &TSelfForm::FormCreate);
+        return &table;
+    }
+    void FormCreate(TObject*) {
+        SawSelfInCreate = SelfForm == this;
+        if (ThrowInCreate) throw Exception("OnCreate failed");
+    }
+    bool SawSelfInConstructor = false;
+    bool SawSelfInCreate = false;
+    static inline bool ThrowInConstructor = false;
+    static inline bool ThrowInCreate = false;
+};
+
+constexpr std::string_view SelfFormLayout = R"({"Class": "TSelfForm", "OnCreate": "FormCreate"})";
+
+class CreateFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterResource("RCDATA", "TSELFFORM",
+                         TResourceData(reinterpret_cast<const unsigned char*>(SelfFormLayout.data()),
+                                       SelfFormLayout.size()));
+        // Every test frees its forms, so none is left as the main form.
+        ASSERT_EQ(Application->MainForm(), nullptr);
+        before = Application->ComponentCount();
+    }
+    void TearDown() override {
+        TSelfForm::ThrowInConstructor = false;
+        TSelfForm::ThrowInCreate = false;
+        delete SelfForm;
+        SelfForm = nullptr;
+        EXPECT_EQ(Application->ComponentCount(), before);
+        EXPECT_EQ(Application->MainForm(), nullptr);
+    }
+    int before = 0;
+};
+
+TEST_F(CreateFormTest, ReferenceIsSetBeforeConstructionBegins) {
+    Application->CreateForm(SelfForm);
+    ASSERT_NE(SelfForm, nullptr);
+    EXPECT_TRUE(SelfForm->SawSelfInConstructor);
+    EXPECT_TRUE(SelfForm->SawSelfInCreate);
+    EXPECT_EQ(SelfForm->Owner(), Application);
+}
+
+TEST_F(CreateFormTest, ReferenceIsClearedWhenTheConstructorThrows) {
+    TSelfForm::ThrowInConstructor = true;
+    EXPECT_THROW(Application->CreateForm(SelfForm), Exception);
+    EXPECT_EQ(SelfForm, nullptr);
+    EXPECT_EQ(Application->ComponentCount(), before);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST_F(CreateFormTest, ReferenceIsClearedWhenOnCreateThrows) {
+    TSelfForm::ThrowInCreate = true;
+    try {
+        Application->CreateForm(SelfForm);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "OnCreate failed");
+    }
+    EXPECT_EQ(SelfForm, nullptr);
+    EXPECT_EQ(Application->ComponentCount(), before);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST_F(CreateFormTest, FirstFormCreatedIsTheMainForm) {
+    TSelfForm::ThrowInCreate = true;
+    TSelfForm* failed = nullptr;
+    EXPECT_THROW(Application->CreateForm(failed), Exception);
+    TSelfForm::ThrowInCreate = false;
+
+    Application->CreateForm(SelfForm);
+    TSelfForm* second = nullptr;
+    Application->CreateForm(second);
+    EXPECT_EQ(Application->MainForm(), SelfForm);
+    EXPECT_EQ(Application->ComponentCount(), before + 2);
+    delete second;
+    EXPECT_EQ(Application->MainForm(), SelfForm);
+    // Freeing the main form leaves none.
+    delete SelfForm;
+    SelfForm = nullptr;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+}  // namespace
