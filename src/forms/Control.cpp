@@ -49,21 +49,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetVisible(bool v) {
-    if (v == FVisible) return;
-    FVisible = v;
-    Changed(native::chVisible);
+    Assign(FVisible, v, native::chVisible);
 }
 
 void TControl::SetEnabled(bool v) {
-    if (v == FEnabled) return;
-    FEnabled = v;
-    Changed(native::chEnabled);
+    Assign(FEnabled, v, native::chEnabled);
 }
 
 void TControl::SetCaption(const std::string& text) {
-    if (text == FCaption) return;
-    FCaption = text;
-    Changed(native::chText);
+    Assign(FCaption, text, native::chText);
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -87,9 +81,7 @@ TColor TControl::EffectiveColor() const {
 }
 
 void TControl::SetCursor(TCursor cursor) {
-    if (cursor == FCursor) return;
-    FCursor = cursor;
-    Changed(native::chCursor);
+    Assign(FCursor, cursor, native::chCursor);
 }
 
 void TControl::SetAutoSize(bool v) {
@@ -177,9 +169,7 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::SetTabOrder(int order) {
-    if (order == FTabOrder) return;
-    FTabOrder = order;
-    Changed(native::chState);
+    Assign(FTabOrder, order, native::chState);
 }
 
 bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& value) {

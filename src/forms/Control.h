@@ -73,6 +73,13 @@ public:
 
 protected:
     void Changed(unsigned what);
+    // Stores a property and tells the native side, unless nothing changes.
+    template <class T>
+    void Assign(T& field, const T& value, unsigned what) {
+        if (field == value) return;
+        field = value;
+        Changed(what);
+    }
     void CreateNative();
     bool Loading() const { return FLoading; }
     // A parent's colour or font changed.

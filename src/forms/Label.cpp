@@ -5,15 +5,11 @@ static TRegisterClass<TLabel> registerLabel("TLabel");
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetAutoSize(true); }
 
 void TLabel::SetAlignment(TAlignment a) {
-    if (a == FAlignment) return;
-    FAlignment = a;
-    Changed(native::chState);
+    Assign(FAlignment, a, native::chState);
 }
 
 void TLabel::SetTransparent(bool v) {
-    if (v == FTransparent) return;
-    FTransparent = v;
-    Changed(native::chState);
+    Assign(FTransparent, v, native::chState);
 }
 
 void TLabel::AdjustSize() {

@@ -3,15 +3,11 @@
 static TRegisterClass<TShape> registerShape("TShape");
 
 void TShape::SetBrushColor(TColor c) {
-    if (c == FBrushColor) return;
-    FBrushColor = c;
-    Changed(native::chState);
+    Assign(FBrushColor, c, native::chState);
 }
 
 void TShape::SetPenColor(TColor c) {
-    if (c == FPenColor) return;
-    FPenColor = c;
-    Changed(native::chState);
+    Assign(FPenColor, c, native::chState);
 }
 
 bool TShape::ReadProperty(const std::string& name, const TPropertyValue& value) {

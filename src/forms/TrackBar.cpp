@@ -30,9 +30,7 @@ void TTrackBar::SetPosition(int v) {
 }
 
 void TTrackBar::SetFrequency(int v) {
-    if (v == FFrequency) return;
-    FFrequency = v;
-    Changed(native::chState);
+    Assign(FFrequency, v, native::chState);
 }
 
 void TTrackBar::SetLineSize(int v) { FLineSize = std::max(v, 1); }
