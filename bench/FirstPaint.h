@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +23,13 @@ inline long long MonotonicNs() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
+
+// Points on the way to the first paint, printed with it as MARK lines.
+inline std::vector<std::pair<const char*, long long>>& Marks() {
+    static std::vector<std::pair<const char*, long long>> marks;
+    return marks;
+}
+inline void Mark(const char* name) { Marks().emplace_back(name, MonotonicNs()); }
 
 // "VmHWM:   12345 kB" from /proc/self/status.
 inline long PeakResidentKb() {
@@ -60,6 +69,7 @@ protected:
 
 private:
     void Report() {
+        for (auto& [name, ns] : Marks()) std::printf("MARK %s %lld\n", name, ns);
         std::printf("FIRSTPAINT %lld\nHWM_KB %ld\n", FPaintNs, PeakResidentKb());
         std::fflush(stdout);
         _exit(0);

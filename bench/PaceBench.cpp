@@ -61,6 +61,9 @@ struct Options {
     int upper = 100;      // trcS1
     int lower = 10;       // trcS2
     int quietAfter = 20;  // events after the upper rod saturates before it must stay still
+    bool floor = false;   // no program: a bare 10 ms timer, for the event loop's own cost
+    bool opaque = false;  // trial: mark widgets that fill their whole rectangle as opaque
+    bool hidden = false;  // trial: hide the window during the run, to part painting from the rest
 };
 
 class PaceProbe {
@@ -74,6 +77,7 @@ public:
 
     void Start() {
         MapWidgets();
+        if (FOptions.hidden && FWindow) FWindow->hide();
         FPaints.phase = Running;
         FTimes.reserve(4096);
         FCpu0 = CpuSeconds();
@@ -117,6 +121,11 @@ private:
                 if (!sameParent) continue;
                 std::string& name = FNames[w];
                 name += (name.empty() ? "" : "/") + c->Name();
+                // What the framework's widgets could declare: an opaque label
+                // or a shape covers its rectangle, so nothing beneath needs painting.
+                auto* label = dynamic_cast<TLabel*>(c);
+                if (FOptions.opaque && ((label && !label->Transparent()) || dynamic_cast<TShape*>(c)))
+                    w->setAttribute(Qt::WA_OpaquePaintEvent);
             }
         }
         FWindow = window;
@@ -198,18 +207,54 @@ Options ParseOptions(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--upper")) o.upper = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--lower")) o.lower = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--quiet-after")) o.quietAfter = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--floor")) o.floor = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--opaque")) o.opaque = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--hidden")) o.hidden = std::atoi(argv[i + 1]) != 0;
         else {
-            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1] [--opaque 0|1] [--hidden 0|1]\n", argv[0]);
             std::exit(2);
         }
     }
     return o;
 }
 
+// The same 3,000 events of a precise 10 ms QTimer with nothing to do and
+// nothing on screen: what the event loop alone costs and how it keeps time.
+int RunFloor() {
+    Application->Initialize();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    std::vector<Clock::time_point> times;
+    times.reserve(4096);
+    double cpu0 = 0;
+    Clock::time_point start;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        times.push_back(Clock::now());
+        if (times.size() < 3000) return;
+        const double wall = Seconds(times.back() - start);
+        std::printf("RESULT events=%zu\nRESULT wall_s=%.4f\n", times.size(), wall);
+        std::printf("RESULT events_per_s=%.2f\n", double(times.size()) / wall);
+        std::printf("RESULT sim_per_wall=%.4f\n", double(times.size()) / 100.0 / wall);
+        std::printf("RESULT cpu_pct=%.3f\n", 100.0 * (CpuSeconds() - cpu0) / wall);
+        long late = 0;
+        for (size_t i = 1; i < times.size(); ++i) late += Seconds(times[i] - times[i - 1]) > 0.015;
+        std::printf("RESULT gaps_over_15ms=%ld\n", late);
+        rtl::exit(0);
+    });
+    QTimer::singleShot(1000, [&] {
+        cpu0 = CpuSeconds();
+        start = Clock::now();
+        timer.start(10);
+    });
+    QApplication::exec();
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    if (options.floor) return RunFloor();
     if (!FindResource("RCDATA", "TFORM1")) {
         std::fprintf(stderr, "bench_pace: the program's layouts are not linked in\n");
         return 1;

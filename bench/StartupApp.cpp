@@ -6,11 +6,15 @@
 #include "forms/Application.h"
 
 int main() {
+    bench::Mark("main");
     Application->Initialize();
+    bench::Mark("initialized");
     bench::FirstPaintProbe probe(bench::SettleMs());
     qApp->installEventFilter(&probe);
     Application->CreateForm(Form2);
+    bench::Mark("form2_created");
     Application->CreateForm(Form1);
+    bench::Mark("form1_created");
     Application->Run();
     return 1;
 }

@@ -2,7 +2,9 @@
 #include "FirstPaint.h"
 
 int main(int argc, char** argv) {
+    bench::Mark("main");
     QApplication app(argc, argv);
+    bench::Mark("initialized");
     bench::FirstPaintProbe probe(bench::SettleMs());
     app.installEventFilter(&probe);
     QWidget window;

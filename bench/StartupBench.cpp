@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ long long MonotonicNs() {
 struct Sample {
     double ms = 0;
     double hwmMb = 0;
+    std::vector<std::pair<std::string, double>> marks;  // ms after exec
 };
 
 // Starts `path`, reads what it prints; false when it failed.
@@ -57,6 +60,11 @@ bool RunOnce(const char* path, Sample& out) {
         return false;
     }
     out.ms = double(std::atoll(paint + 11) - t0) / 1e6;
+    std::istringstream lines(text);
+    for (std::string word, name; lines >> word;) {
+        long long ns = 0;
+        if (word == "MARK" && lines >> name >> ns) out.marks.emplace_back(name, double(ns - t0) / 1e6);
+    }
     out.hwmMb = double(std::atol(hwm + 7)) / 1024.0;
     return true;
 }
@@ -83,6 +91,8 @@ int main(int argc, char** argv) {
     const char* paths[2] = {argv[arg], argv[arg + 1]};
     const char* names[2] = {"app", "bare"};
     std::vector<double> ms[2], mb[2];
+    std::vector<std::string> markOrder[2];
+    std::map<std::string, std::vector<double>> marks[2];
     // One unmeasured start of each first: the page cache, fontconfig's cache.
     for (const char* p : paths) {
         Sample s;
@@ -95,11 +105,20 @@ int main(int argc, char** argv) {
             if (!RunOnce(paths[which], s)) return 1;
             ms[which].push_back(s.ms);
             mb[which].push_back(s.hwmMb);
+            for (auto& [name, at] : s.marks) {
+                if (!marks[which].count(name)) markOrder[which].push_back(name);
+                marks[which][name].push_back(at);
+            }
             std::printf("SAMPLE %s run=%d first_paint_ms=%.1f hwm_mb=%.1f\n", names[which], i, s.ms, s.hwmMb);
         }
     }
     const double appMs = Median(ms[0]), bareMs = Median(ms[1]);
     const double appMb = Median(mb[0]), bareMb = Median(mb[1]);
+    // Where the time goes: medians of each point on the way, after exec.
+    for (int k = 0; k < 2; ++k) {
+        for (auto& name : markOrder[k]) std::printf("STEP %s %s_ms=%.1f\n", names[k], name.c_str(), Median(marks[k][name]));
+        std::printf("STEP %s first_paint_ms=%.1f\n", names[k], Median(ms[k]));
+    }
     std::printf("RESULT app_first_paint_ms=%.1f\n", appMs);
     std::printf("RESULT bare_first_paint_ms=%.1f\n", bareMs);
     std::printf("RESULT first_paint_ratio=%.3f\n", appMs / bareMs);
