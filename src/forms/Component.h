@@ -32,8 +32,12 @@ public:
     // Layout reading: applies one stored property. Returns false when the
     // class has no property of that name; throws EReadError on a bad value.
     virtual bool ReadProperty(const std::string& name, const TPropertyValue& value);
+    // True while a layout is being applied to this component; the reader
+    // sets it when it creates the component and Loaded() clears it.
+    bool Loading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
     // Called once the layout has set every property of this component.
-    virtual void Loaded() {}
+    virtual void Loaded() { FLoading = false; }
 
     // True until destruction begins; lets callers notice a handler that
     // freed its own component.
@@ -43,6 +47,7 @@ private:
     std::string FName;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    bool FLoading = false;
     std::shared_ptr<void> FAlive = std::make_shared<int>(0);
 };
 

@@ -7,7 +7,7 @@
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
-    FNative.reset();
+    DestroyNative();
     if (FParent) {
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -17,7 +17,7 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw Exception(Name() + ": a control cannot be its own parent");
-    FNative.reset();
+    DestroyNative();
     if (FParent) {
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -35,6 +35,12 @@ void TControl::CreateNative() {
     FNative = native::CreateControl(*this);
     if (auto* win = dynamic_cast<TWinControl*>(this))
         for (TControl* child : win->FControls) child->CreateNative();
+}
+
+void TControl::DestroyNative() {
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : win->FControls) child->DestroyNative();
+    FNative.reset();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -87,12 +93,12 @@ void TControl::SetCursor(TCursor cursor) {
 void TControl::SetAutoSize(bool v) {
     if (v == FAutoSize) return;
     FAutoSize = v;
-    if (FAutoSize && !FLoading) AdjustSize();
+    if (FAutoSize && !Loading()) AdjustSize();
 }
 
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
-    if (FAutoSize && !FLoading && (what & (native::chText | native::chFont | native::chPicture)))
+    if (FAutoSize && !Loading() && (what & (native::chText | native::chFont | native::chPicture)))
         AdjustSize();
     if (auto* win = dynamic_cast<TWinControl*>(this); win && (what & (native::chFont | native::chColor)))
         for (TControl* child : win->FControls) child->ParentChanged(what);
@@ -152,7 +158,7 @@ bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value
 }
 
 void TControl::Loaded() {
-    FLoading = false;
+    TComponent::Loaded();
     if (FAutoSize) AdjustSize();
 }
 
@@ -162,7 +168,7 @@ TWinControl::~TWinControl() {
     // Children outlive their parent only when another owner holds them;
     // they are then detached, as if their parent had been set to none.
     for (TControl* child : FControls) {
-        child->FNative.reset();
+        child->DestroyNative();
         child->FParent = nullptr;
     }
     FControls.clear();

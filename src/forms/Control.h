@@ -81,7 +81,9 @@ protected:
         Changed(what);
     }
     void CreateNative();
-    bool Loading() const { return FLoading; }
+    // Drops the native side, children's first: a native parent takes its
+    // children's native sides with it.
+    void DestroyNative();
     // A parent's colour or font changed.
     virtual void ParentChanged(unsigned what);
     friend class TWinControl;
@@ -98,7 +100,6 @@ private:
     bool FParentColor = true;
     TCursor FCursor = TCursor::crDefault;
     bool FAutoSize = false;
-    bool FLoading = true;
     bool FPressed = false;
     std::unique_ptr<native::TNativeControl> FNative;
 };

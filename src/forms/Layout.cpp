@@ -101,6 +101,7 @@ public:
         const std::string cls = StringMember(root, "Class", "the form");
         if (cls != FForm.ClassName())
             Fail("the layout is for class " + cls + ", not " + FForm.ClassName());
+        FForm.BeginLoading();
         ApplyProperties(FForm, root, root.value("Name", std::string("form")));
         ReadChildren(root, &FForm, root.value("Name", std::string("form")));
         FForm.Loaded();
@@ -142,6 +143,7 @@ private:
 
         TComponent* component = (*factory)(&FForm);  // owned by the form from here on
         component->SetName(name);
+        component->BeginLoading();
         FCreated.push_back(component);
         const TPublishedTable* table = FForm.Published();
         const auto stored = table ? table->StoreField(FForm, name, component)

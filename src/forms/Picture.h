@@ -19,6 +19,7 @@ public:
     int Height() const { return FData ? FData->Height : 0; }
     bool Empty() const { return !FData || FData->Empty(); }
     const TBitmapData* Bitmap() const { return FData.get(); }
+    const std::shared_ptr<const TBitmapData>& SharedBitmap() const { return FData; }
     const std::string& Name() const { return FName; }
     bool operator==(const TPicture& o) const { return FData == o.FData; }
 

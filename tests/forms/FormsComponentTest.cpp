@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QSlider>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,7 +169,7 @@ TEST_F(ParentTest, ReparentingMovesBetweenControlLists) {
 // screen too. Fails today: TControl::SetParent drops the box's native widget
 // (and with it the children's widgets) but the children keep their dead
 // TNativeControl, so CreateNative skips them and they are never drawn again.
-TEST_F(ParentTest, DISABLED_ReparentedBoxKeepsItsChildrenDrawn) {
+TEST_F(ParentTest, ReparentedBoxKeepsItsChildrenDrawn) {
     auto* box = new TGroupBox(form.get());
     box->SetParent(form.get());
     box->SetBounds(10, 10, 100, 80);
@@ -260,7 +264,7 @@ TEST_F(ParentTest, SameCaptionDoesNotResizeAgain) {
 // soon as it is given one. Fails today: TControl::FLoading starts true and
 // only Loaded() clears it, which nothing but the layout reader calls, so a
 // label created in code never sizes itself.
-TEST_F(ParentTest, DISABLED_LabelCreatedInCodeSizesItself) {
+TEST_F(ParentTest, LabelCreatedInCodeSizesItself) {
     auto* label = new TLabel(form.get());
     label->SetParent(form.get());
     label->SetCaption("Rychlost animace");
@@ -291,6 +295,64 @@ TEST_F(ParentTest, SamePictureDoesNotResizeAgain) {
     copy.Assign(picture);
     image->SetPicture(copy);  // a copy shares the decoded picture
     EXPECT_EQ(image->Width(), 20);
+}
+
+// A 24-bit BMP of one colour.
+std::vector<unsigned char> SolidBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    const int row = (width * 3 + 3) & ~3;
+    const auto pixels = std::uint32_t(row * height);
+    std::vector<unsigned char> out;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    out.push_back('B');
+    out.push_back('M');
+    for (std::uint32_t v : {54 + pixels, 0u, 54u, 40u, std::uint32_t(width), std::uint32_t(height)}) put(v, 4);
+    put(1, 2);
+    put(24, 2);
+    for (std::uint32_t v : {0u, pixels, 2835u, 2835u, 0u, 0u}) put(v, 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < row; ++x) {
+            const int channel = x % 3;
+            out.push_back(x >= width * 3 ? 0 : channel == 0 ? b : channel == 1 ? g : r);
+        }
+    return out;
+}
+
+// The widget draws the picture the image holds now, also when the previous
+// one was freed and the new one was decoded into memory it used. Fails
+// today: the image widget in QtBackend.cpp caches its QImage by the raw
+// TBitmapData address, so a new picture allocated where the freed one was
+// is drawn from the freed pixels, at the old size. (Whether the address is
+// reused is up to the allocator; with glibc's it is here.)
+TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
+    static const std::vector<unsigned char> red = SolidBmp(3, 3, 255, 0, 0);
+    static const std::vector<unsigned char> blue = SolidBmp(6, 6, 0, 0, 255);
+    RegisterResource("PICTURE", "red-3.bmp", red);
+    RegisterResource("PICTURE", "blue-6.bmp", blue);
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(0, 0, 6, 6);
+    QWidget* w = NativeWidgetOf(image);
+    ASSERT_NE(w, nullptr);
+    // Use up the allocator's free blocks of a picture's size, so that the
+    // next one freed is the next one handed out; and try several rounds.
+    std::vector<std::shared_ptr<const TBitmapData>> drain;
+    drain.reserve(256);
+    for (int i = 0; i < 256; ++i) drain.push_back(std::make_shared<const TBitmapData>());
+    for (int round = 0; round < 16; ++round) {
+        const bool big = round % 2 == 1;
+        TPicture next;
+        image->SetPicture(TPicture());  // the image was the old picture's only holder
+        next.LoadFromResource(big ? "blue-6.bmp" : "red-3.bmp");
+        image->SetPicture(next);
+        const QImage shot = w->grab().toImage();
+        const QColor colour = big ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        EXPECT_EQ(shot.pixelColor(1, 1), colour) << "round " << round;
+        if (big) {
+            EXPECT_EQ(shot.pixelColor(5, 5), colour) << "round " << round;
+        }
+    }
 }
 
 TEST(Bounds, NegativeSizesBecomeZero) {

@@ -124,7 +124,7 @@ private:
         if (w > 2 && h > 2) p.fillRect(1, 1, w - 2, h - 2, ToQColor(shape.BrushColor()));
     }
     void PaintImage(QPainter& p, const TImage& image) {
-        const TBitmapData* bmp = image.Picture().Bitmap();
+        const auto& bmp = image.Picture().SharedBitmap();
         if (!bmp || bmp->Empty()) return;
         if (FImageSource != bmp) {
             FImage = QImage(reinterpret_cast<const uchar*>(bmp->Pixels.data()), bmp->Width, bmp->Height,
@@ -133,8 +133,8 @@ private:
         }
         p.drawImage(0, 0, FImage);
     }
-    QImage FImage;  // shares the decoded pixels, which outlive it
-    const TBitmapData* FImageSource = nullptr;
+    QImage FImage;  // shares the decoded pixels of FImageSource, held here
+    std::shared_ptr<const TBitmapData> FImageSource;
 };
 
 class TButtonWidget : public TControlWidget<QPushButton> {
@@ -349,7 +349,11 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) {
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     if (!QCoreApplication::instance()) return {};
     const QFontMetrics m(ToQFont(font));
-    return {m.horizontalAdvance(ToQString(text)), m.height()};
+    // Whole-pixel advances per character, summed, as the classic desktop
+    // measures text; one rounding of the whole string comes out a pixel wider.
+    int width = 0;
+    for (QChar c : ToQString(text)) width += m.horizontalAdvance(c);
+    return {width, m.height()};
 }
 
 void InitializeApplication() {
