@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -30,7 +31,9 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace native {
 namespace {
@@ -107,7 +110,7 @@ private:
     }
     void PaintLabel(QPainter& p, const TLabel& label) {
         if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
-        p.setFont(ToQFont(label.Font()));
+        p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
         Qt::Alignment align = Qt::AlignTop;
         switch (label.Alignment()) {
@@ -241,7 +244,7 @@ public:
             else w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
         }
         if (what & chEnabled) w->setEnabled(FControl.Enabled());
-        if (what & (chFont | chText)) w->setFont(ToQFont(FControl.Font()));
+        if (what & chFont) w->setFont(ToQFont(FControl.Font()));
         if (what & chText) {
             if (auto* b = dynamic_cast<QPushButton*>(w)) b->setText(ToQString(FControl.Caption()));
             else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(ToQString(FControl.Caption()));
@@ -251,6 +254,11 @@ public:
             w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (what & chState) {
             if (auto* slider = dynamic_cast<TTrackBarWidget*>(w)) slider->Sync();
+            // Shapes and opaque labels cover their whole rectangle: Qt need
+            // not paint what lies beneath them first.
+            if (dynamic_cast<TShape*>(&FControl)) w->setAttribute(Qt::WA_OpaquePaintEvent);
+            if (auto* label = dynamic_cast<TLabel*>(&FControl))
+                w->setAttribute(Qt::WA_OpaquePaintEvent, !label->Transparent());
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
@@ -292,23 +300,54 @@ QWidget* WidgetOf(const TControl* control) {
     return n ? n->Widget() : nullptr;
 }
 
+// Keeps its schedule: when the system wakes it late by whole intervals
+// (a busy machine, a slow paint), it delivers the events it owes at once,
+// so that N events take N intervals of wall time. A stall longer than a
+// few intervals is not made up in a burst.
 class TQtTimer final : public TNativeTimer {
 public:
     explicit TQtTimer(TTimer& timer) : FTimer(timer) {
         FQTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&FQTimer, &QTimer::timeout, [this] {
-            Application->HandleExceptions([this] { FTimer.Tick(); });
-        });
+        QObject::connect(&FQTimer, &QTimer::timeout, [this] { Fire(); });
         Update();
     }
     void Update() override {
-        if (FTimer.Enabled() && FTimer.Interval() > 0) FQTimer.start(int(FTimer.Interval()));
-        else FQTimer.stop();
+        ++FGeneration;
+        if (FTimer.Enabled() && FTimer.Interval() > 0) {
+            FClock.start();
+            FDelivered = 0;
+            FQTimer.start(int(FTimer.Interval()));
+        } else {
+            FQTimer.stop();
+        }
     }
 
 private:
+    static constexpr qint64 MaxCatchUp = 10;
+
+    void Fire() {
+        const qint64 due = FClock.nsecsElapsed() / (qint64(FTimer.Interval()) * 1000000);
+        qint64 owed = due - FDelivered;
+        if (owed > MaxCatchUp) {
+            FDelivered = due - 1;  // too far behind: drop the backlog
+            owed = 1;
+        }
+        owed = std::max<qint64>(owed, 1);
+        auto alive = FTimer.LifeToken();
+        const unsigned generation = FGeneration;
+        for (qint64 i = 0; i < owed; ++i) {
+            ++FDelivered;
+            Application->HandleExceptions([this] { FTimer.Tick(); });
+            // Freed, stopped or restarted by its handler: the schedule is gone.
+            if (alive.expired() || generation != FGeneration) return;
+        }
+    }
+
     TTimer& FTimer;
     QTimer FQTimer;
+    QElapsedTimer FClock;
+    qint64 FDelivered = 0;
+    unsigned FGeneration = 0;
 };
 
 }  // namespace
@@ -348,7 +387,12 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) {
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     if (!QCoreApplication::instance()) return {};
-    const QFontMetrics m(ToQFont(font));
+    // Labels are measured on every caption change; the program uses a
+    // handful of fonts, so keep their metrics.
+    static std::vector<std::pair<TFont, QFontMetrics>> cache;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == font; });
+    if (it == cache.end()) it = cache.insert(cache.end(), {font, QFontMetrics(ToQFont(font))});
+    const QFontMetrics& m = it->second;
     // Whole-pixel advances per character, summed, as the classic desktop
     // measures text; one rounding of the whole string comes out a pixel wider.
     int width = 0;
