@@ -1,4 +1,4 @@
-#include "forms/native/NativeSound.h"
+#include "forms/Sound.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -102,8 +102,8 @@ private:
 
 }  // namespace
 
-namespace native {
-std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput() {
-    return std::make_unique<TQtSoundOutput>();
+// The module's entry: the program loads this module only when it first
+// plays a sound, so Qt Multimedia costs nothing at start-up.
+extern "C" __attribute__((visibility("default"))) TSoundOutput* vt_create_sound_output() {
+    return new TQtSoundOutput();
 }
-}  // namespace native
