@@ -166,9 +166,8 @@ TEST_F(ParentTest, ReparentingMovesBetweenControlLists) {
 }
 
 // A windowed control moved to another parent takes its children along, on
-// screen too. Fails today: TControl::SetParent drops the box's native widget
-// (and with it the children's widgets) but the children keep their dead
-// TNativeControl, so CreateNative skips them and they are never drawn again.
+// screen too: dropping the box's widget drops its children's, so theirs
+// must be made anew with it.
 TEST_F(ParentTest, ReparentedBoxKeepsItsChildrenDrawn) {
     auto* box = new TGroupBox(form.get());
     box->SetParent(form.get());
@@ -261,9 +260,7 @@ TEST_F(ParentTest, SameCaptionDoesNotResizeAgain) {
 }
 
 // A label made in code, not read from a layout, sizes itself to its text as
-// soon as it is given one. Fails today: TControl::FLoading starts true and
-// only Loaded() clears it, which nothing but the layout reader calls, so a
-// label created in code never sizes itself.
+// soon as it is given one; only a layout being read holds sizing back.
 TEST_F(ParentTest, LabelCreatedInCodeSizesItself) {
     auto* label = new TLabel(form.get());
     label->SetParent(form.get());
@@ -320,11 +317,8 @@ std::vector<unsigned char> SolidBmp(int width, int height, unsigned char r, unsi
 }
 
 // The widget draws the picture the image holds now, also when the previous
-// one was freed and the new one was decoded into memory it used. Fails
-// today: the image widget in QtBackend.cpp caches its QImage by the raw
-// TBitmapData address, so a new picture allocated where the freed one was
-// is drawn from the freed pixels, at the old size. (Whether the address is
-// reused is up to the allocator; with glibc's it is here.)
+// one was freed and the new one was decoded into memory it used: a cache
+// keyed by the bare address would draw freed pixels at the old size.
 TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
     static const std::vector<unsigned char> red = SolidBmp(3, 3, 255, 0, 0);
     static const std::vector<unsigned char> blue = SolidBmp(6, 6, 0, 0, 255);
