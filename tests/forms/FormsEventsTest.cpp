@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEventLoop>
@@ -349,6 +352,38 @@ TEST(Timer, IntervalAndEnabledTakeEffectAtOnce) {
     timer.SetEnabled(true);
     RunFor(100);
     EXPECT_GE(tick.Count, 3);
+}
+
+// A handler that holds the thread for several intervals is followed by the
+// events it made the timer owe, at once, so N events still take N
+// intervals; a stall beyond the catch-up limit is not made up.
+TEST(Timer, KeepsItsScheduleAfterASlowEvent) {
+    using Clock = std::chrono::steady_clock;
+    TTimer timer(nullptr);
+    std::vector<Clock::time_point> at;
+    THandler tick([&](TObject*) {
+        at.push_back(Clock::now());
+        if (at.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(55));
+        if (at.size() == 8) timer.SetEnabled(false);
+    });
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    RunFor(200);
+    ASSERT_EQ(at.size(), 8u);
+    // Events 2 to 5 were owed after the slow first one: delivered together.
+    EXPECT_LT(at[4] - at[1], std::chrono::milliseconds(5));
+
+    at.clear();
+    tick.Action = [&](TObject*) {
+        at.push_back(Clock::now());
+        if (at.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (at.size() == 4) timer.SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    RunFor(450);
+    ASSERT_EQ(at.size(), 4u);
+    // 30 intervals late: no burst of 30, the schedule starts again.
+    EXPECT_GT(at[3] - at[1], std::chrono::milliseconds(12));
 }
 
 TEST(Timer, ExceptionFromOnTimerIsShownAndTheTimerGoesOn) {
