@@ -61,8 +61,10 @@ public:
         // Parented to the application so the sink is gone before Qt is, even
         // when this output outlives it (it is destroyed with the statics).
         auto* sink = new QAudioSink(device, format, app);
-        // About 100 ms ahead of the speaker, so a stop is heard at once.
-        sink->setBufferSize(format.bytesForDuration(100'000));
+        // Half a second ahead of the speaker: the samples are fed from the
+        // user-interface thread, which may be busy painting; a stop drops
+        // what is buffered, so it is still heard at once.
+        sink->setBufferSize(format.bytesForDuration(500'000));
         auto* source = new TPcmDevice(std::move(pcm), sink);
 
         // Release the stream once the last sample has had time to be heard.
