@@ -101,9 +101,11 @@ public:
         const std::string cls = StringMember(root, "Class", "the form");
         if (cls != FForm.ClassName())
             Fail("the layout is for class " + cls + ", not " + FForm.ClassName());
+        const auto name = root.find("Name");
+        const std::string formName = name != root.end() && name->is_string() ? name->get<std::string>() : "form";
         FForm.BeginLoading();
-        ApplyProperties(FForm, root, root.value("Name", std::string("form")));
-        ReadChildren(root, &FForm, root.value("Name", std::string("form")));
+        ApplyProperties(FForm, root, formName);
+        ReadChildren(root, &FForm, formName);
         FForm.Loaded();
         for (TComponent* c : FCreated) c->Loaded();
     }
@@ -178,7 +180,12 @@ void ReadFormLayout(TForm& form, std::span<const unsigned char> json, const std:
     } catch (const Json::exception& e) {
         throw EReadError(source + ": not valid JSON: " + e.what());
     }
-    TLayoutReader(form, source).Read(root);
+    try {
+        TLayoutReader(form, source).Read(root);
+    } catch (const Json::exception& e) {
+        // Whatever the JSON library objects to is a layout error too.
+        throw EReadError(source + ": " + e.what());
+    }
 }
 
 void ReadFormLayout(TForm& form, const std::string& resourceName) {

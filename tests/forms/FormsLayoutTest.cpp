@@ -390,6 +390,7 @@ const TBadLayout BadLayouts[] = {
     {"BadJson", R"({"Class": "TBadForm", "Controls": [)", "TBADFORM: not valid JSON"},
     {"NotAnObject", R"([1, 2])", "TBADFORM: the layout is not a JSON object"},
     {"NoClass", R"({"Name": "BadForm"})", "TBADFORM: the form has no \"Class\" string"},
+    {"NumberForFormName", R"({"Class": "TBadForm", "Name": 172})", "TBADFORM: form.Name: expected a string"},
     {"OtherClass", R"({"Class": "TForm1"})", "TBADFORM: the layout is for class TForm1, not TBadForm"},
     {"UnknownClass", R"({"Class": "TBadForm", "Controls": [{"Name": "Label1", "Class": "TLabell"}]})",
      "TBADFORM: Label1: unknown class \"TLabell\""},
