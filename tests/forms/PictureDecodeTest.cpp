@@ -183,7 +183,7 @@ TEST(DecodeJpeg, AbsurdDimensionsAreRefusedBeforeAllocating)
 
 constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_BITFIELDS = 3;
 
-struct TBmpSpec {
+struct TBmpFields {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::uint16_t Bits = 16;
@@ -205,7 +205,7 @@ void Put32(Bytes& b, size_t at, std::uint32_t v)
     Put16(b, at + 2, v >> 16);
 }
 
-Bytes BuildBmp(const TBmpSpec& s)
+Bytes BuildBmp(const TBmpFields& s)
 {
     const size_t masksAfter = s.HeaderSize == 40 ? s.Masks.size() * 4 : 0;
     const size_t offset = 14 + s.HeaderSize + masksAfter;
@@ -285,14 +285,14 @@ TEST(DecodeBmp, BitFieldMasksInEveryHeaderVersion)
     const std::vector<std::uint32_t> want = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF848284};
     for (std::uint32_t header : {40u, 108u, 124u}) {
         SCOPED_TRACE("header of " + std::to_string(header) + " bytes");
-        const TBmpSpec spec{.Width = 4, .Height = 1, .Compression = BI_BITFIELDS, .HeaderSize = header,
+        const TBmpFields fields{.Width = 4, .Height = 1, .Compression = BI_BITFIELDS, .HeaderSize = header,
                             .Masks = {0xF800, 0x07E0, 0x001F}, .Pixels = row};
-        ExpectPixels(DecodeBmp(BuildBmp(spec), "close.bmp"), 4, want);
+        ExpectPixels(DecodeBmp(BuildBmp(fields), "close.bmp"), 4, want);
     }
     // The same masks as BI_RGB's 5-5-5 must match BI_RGB exactly.
-    const TBmpSpec spec555{.Width = 3, .Height = -2, .Compression = BI_BITFIELDS,
+    const TBmpFields fields555{.Width = 3, .Height = -2, .Compression = BI_BITFIELDS,
                            .Masks = {0x7C00, 0x03E0, 0x001F}, .Pixels = Concat({Top555, Bottom555})};
-    ExpectPixels(DecodeBmp(BuildBmp(spec555), "close.bmp"), 3, Expected555);
+    ExpectPixels(DecodeBmp(BuildBmp(fields555), "close.bmp"), 3, Expected555);
 }
 
 TEST(DecodeBmp, TrueColourDepths)
@@ -310,11 +310,11 @@ TEST(DecodeBmp, TrueColourDepths)
 
 TEST(DecodeBmp, DamagedOrUnsupportedFilesAreRefused)
 {
-    const TBmpSpec good{.Width = 3, .Height = 2, .Pixels = Concat({Bottom555, Top555})};
+    const TBmpFields good{.Width = 3, .Height = 2, .Pixels = Concat({Bottom555, Top555})};
     const Bytes goodBytes = BuildBmp(good);
     auto cut = [&](size_t keep) { return Bytes(goodBytes.begin(), goodBytes.begin() + std::ptrdiff_t(keep)); };
     auto with = [&](auto change) {
-        TBmpSpec s = good;
+        TBmpFields s = good;
         change(s);
         return BuildBmp(s);
     };
@@ -336,18 +336,18 @@ TEST(DecodeBmp, DamagedOrUnsupportedFilesAreRefused)
         {"pixel data cut", cut(goodBytes.size() - 3), "truncated bitmap pixel data"},
         {"bad magic", [&] { Bytes b = goodBytes; b[0] = 'P'; return b; }(), "signature"},
         {"OS/2 core header", patched(14, 12), "header size 12"},
-        {"RLE8", with([](TBmpSpec& s) { s.Bits = 8; s.Compression = BI_RLE8; }), "compression 1 (RLE8)"},
-        {"palette", with([](TBmpSpec& s) { s.Bits = 8; }), "8 bits per pixel"},
-        {"bit-fields on 24 bits", with([](TBmpSpec& s) { s.Bits = 24; s.Compression = BI_BITFIELDS; s.Masks = {0xFF0000, 0xFF00, 0xFF}; }), "bit-field"},
-        {"masks missing", with([](TBmpSpec& s) { s.Compression = BI_BITFIELDS; s.Pixels.clear(); }), "truncated bitmap bit-field masks"},
-        {"zero mask", with([](TBmpSpec& s) { s.Compression = BI_BITFIELDS; s.Masks = {0x7C00, 0, 0x1F}; }), "bad bitmap bit-field masks"},
-        {"holey mask", with([](TBmpSpec& s) { s.Compression = BI_BITFIELDS; s.Masks = {0x7C00, 0x0360, 0x1F}; }), "bad bitmap bit-field masks"},
-        {"zero width", with([](TBmpSpec& s) { s.Width = 0; }), "bad bitmap size"},
-        {"negative width", with([](TBmpSpec& s) { s.Width = -3; }), "bad bitmap size"},
-        {"zero height", with([](TBmpSpec& s) { s.Height = 0; }), "bad bitmap size"},
-        {"most negative height", with([](TBmpSpec& s) { s.Height = INT32_MIN; }), "too large"},
-        {"huge", with([](TBmpSpec& s) { s.Width = 0x7FFFFFFF; s.Height = 0x7FFFFFFF; }), "too large"},
-        {"tall enough to overrun", with([](TBmpSpec& s) { s.Height = 1 << 20; }), "truncated bitmap pixel data"},
+        {"RLE8", with([](TBmpFields& s) { s.Bits = 8; s.Compression = BI_RLE8; }), "compression 1 (RLE8)"},
+        {"palette", with([](TBmpFields& s) { s.Bits = 8; }), "8 bits per pixel"},
+        {"bit-fields on 24 bits", with([](TBmpFields& s) { s.Bits = 24; s.Compression = BI_BITFIELDS; s.Masks = {0xFF0000, 0xFF00, 0xFF}; }), "bit-field"},
+        {"masks missing", with([](TBmpFields& s) { s.Compression = BI_BITFIELDS; s.Pixels.clear(); }), "truncated bitmap bit-field masks"},
+        {"zero mask", with([](TBmpFields& s) { s.Compression = BI_BITFIELDS; s.Masks = {0x7C00, 0, 0x1F}; }), "bad bitmap bit-field masks"},
+        {"holey mask", with([](TBmpFields& s) { s.Compression = BI_BITFIELDS; s.Masks = {0x7C00, 0x0360, 0x1F}; }), "bad bitmap bit-field masks"},
+        {"zero width", with([](TBmpFields& s) { s.Width = 0; }), "bad bitmap size"},
+        {"negative width", with([](TBmpFields& s) { s.Width = -3; }), "bad bitmap size"},
+        {"zero height", with([](TBmpFields& s) { s.Height = 0; }), "bad bitmap size"},
+        {"most negative height", with([](TBmpFields& s) { s.Height = INT32_MIN; }), "too large"},
+        {"huge", with([](TBmpFields& s) { s.Width = 0x7FFFFFFF; s.Height = 0x7FFFFFFF; }), "too large"},
+        {"tall enough to overrun", with([](TBmpFields& s) { s.Height = 1 << 20; }), "truncated bitmap pixel data"},
         {"pixel offset past end", patched(10, 0xFFFFFFF0), "pixel data offset"},
         {"pixel offset inside header", patched(10, 20), "pixel data offset"},
     };
