@@ -11,7 +11,6 @@ TTextSize TextExtent(const TFont& font, const std::string& text) {
     return {int(text.size()) * font.Height / 2, font.Height + font.Height / 6};
 }
 void InitializeApplication() {}
-bool ApplicationInitialized() { return true; }
 void RunMessageLoop() {}
 void QuitMessageLoop() {}
 void ProcessMessages() {}

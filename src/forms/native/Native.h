@@ -24,7 +24,6 @@ enum TChange : unsigned {
     chCursor = 1 << 6,
     chPicture = 1 << 7,
     chState = 1 << 8,     // anything else a control draws (slider range, shape pens)
-    chParent = 1 << 9,
     chZOrder = 1 << 10,   // bring a window to the front
     chShow = 1 << 11,     // a form asks to be shown
 };
@@ -52,7 +51,6 @@ TTextSize TextExtent(const TFont& font, const std::string& text);
 
 // The application: started once, before any control exists.
 void InitializeApplication();
-bool ApplicationInitialized();
 void RunMessageLoop();         // returns when QuitMessageLoop is called
 void QuitMessageLoop();
 void ProcessMessages();        // handles what is pending, then returns

@@ -418,8 +418,6 @@ void InitializeApplication() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-bool ApplicationInitialized() { return QCoreApplication::instance() != nullptr; }
-
 void RunMessageLoop() { QApplication::exec(); }
 void QuitMessageLoop() { QCoreApplication::quit(); }
 void ProcessMessages() { QCoreApplication::processEvents(); }
