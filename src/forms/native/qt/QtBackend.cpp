@@ -28,10 +28,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStaticText>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -110,15 +112,24 @@ private:
     }
     void PaintLabel(QPainter& p, const TLabel& label) {
         if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
+        // Laid out once per caption or font, not on every paint.
+        if (FTextOf != label.Caption() || FTextFont != font()) {
+            FText.setText(ToQString(label.Caption()));
+            FText.setTextFormat(Qt::PlainText);
+            FText.prepare(QTransform(), font());
+            FTextOf = label.Caption();
+            FTextFont = font();
+        }
+        const int w = int(FText.size().width() + 0.5);
+        int x = 0;
+        switch (label.Alignment()) {
+        case TAlignment::taLeftJustify: break;
+        case TAlignment::taRightJustify: x = width() - w; break;
+        case TAlignment::taCenter: x = (width() - w) / 2; break;
+        }
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
-        Qt::Alignment align = Qt::AlignTop;
-        switch (label.Alignment()) {
-        case TAlignment::taLeftJustify: align |= Qt::AlignLeft; break;
-        case TAlignment::taRightJustify: align |= Qt::AlignRight; break;
-        case TAlignment::taCenter: align |= Qt::AlignHCenter; break;
-        }
-        p.drawText(rect(), int(align | Qt::TextSingleLine), ToQString(label.Caption()));
+        p.drawStaticText(x, 0, FText);
     }
     void PaintShape(QPainter& p, const TShape& shape) {
         const int w = width(), h = height();
@@ -136,6 +147,9 @@ private:
         }
         p.drawImage(0, 0, FImage);
     }
+    QStaticText FText;
+    std::string FTextOf;
+    QFont FTextFont;
     QImage FImage;  // shares the decoded pixels of FImageSource, held here
     std::shared_ptr<const TBitmapData> FImageSource;
 };
@@ -387,17 +401,31 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) {
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     if (!QCoreApplication::instance()) return {};
-    // Labels are measured on every caption change; the program uses a
-    // handful of fonts, so keep their metrics.
-    static std::vector<std::pair<TFont, QFontMetrics>> cache;
-    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == font; });
-    if (it == cache.end()) it = cache.insert(cache.end(), {font, QFontMetrics(ToQFont(font))});
-    const QFontMetrics& m = it->second;
+    // Labels are measured on every caption change, up to a hundred times a
+    // second. The program uses a handful of fonts and 8-bit texts: keep
+    // each font's whole-pixel advance of every byte.
+    struct TFontWidths {
+        TFont Font;
+        QFontMetrics Metrics;
+        int Height;  // asking QFontMetrics each time costs a font engine lookup
+        std::array<int, 256> Advance;
+    };
+    static std::vector<TFontWidths> cache;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.Font == font; });
+    if (it == cache.end()) {
+        const QFontMetrics metrics(ToQFont(font));
+        it = cache.insert(cache.end(), {font, metrics, metrics.height(), {}});
+        it->Advance.fill(-1);
+    }
     // Whole-pixel advances per character, summed, as the classic desktop
     // measures text; one rounding of the whole string comes out a pixel wider.
     int width = 0;
-    for (QChar c : ToQString(text)) width += m.horizontalAdvance(c);
-    return {width, m.height()};
+    for (char ch : text) {
+        int& advance = it->Advance[static_cast<unsigned char>(ch)];
+        if (advance < 0) advance = it->Metrics.horizontalAdvance(ToQString(std::string(1, ch)).at(0));
+        width += advance;
+    }
+    return {width, it->Height};
 }
 
 void InitializeApplication() {
