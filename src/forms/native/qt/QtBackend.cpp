@@ -291,9 +291,12 @@ public:
 private:
     static void ShowForm(TForm& form, QWidget* w) {
         QScreen* screen = QGuiApplication::primaryScreen();
+        // A window that is shown also becomes the active one, as on the
+        // classic desktop; without a window manager nobody else would do it.
         if (form.WindowState() == TWindowState::wsMaximized) {
             if (screen) w->setGeometry(screen->geometry());
             w->showMaximized();
+            w->activateWindow();
             return;
         }
         if (!w->isVisible() && form.Position() == TPosition::poScreenCenter && screen) {
@@ -303,6 +306,7 @@ private:
             w->move(form.Left(), form.Top());
         }
         w->show();
+        w->activateWindow();
     }
 
     TControl& FControl;
