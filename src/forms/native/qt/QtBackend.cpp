@@ -436,6 +436,11 @@ void InitializeApplication() {
     if (QCoreApplication::instance()) return;
     // Layout geometry is in unscaled pixels.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    // What changes from frame to frame is a few small rectangles, a hundred
+    // times a second: sending them plainly costs less than X shared memory,
+    // which waits for a completion event after every flush (a third less
+    // CPU over a run, measured under Xvfb). The user's own choice stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
     static int argc = 1;
     static char name[] = "vedeni-tepla";
     static char* argv[] = {name, nullptr};
