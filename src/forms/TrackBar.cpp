@@ -33,8 +33,9 @@ void TTrackBar::SetFrequency(int v) {
     Assign(FFrequency, v, native::chState);
 }
 
-void TTrackBar::SetLineSize(int v) { FLineSize = std::max(v, 1); }
-void TTrackBar::SetPageSize(int v) { FPageSize = std::max(v, 1); }
+void TTrackBar::SetLineSize(int v) { Assign(FLineSize, std::max(v, 1), native::chState); }
+void TTrackBar::SetPageSize(int v) { Assign(FPageSize, std::max(v, 1), native::chState); }
+void TTrackBar::SetTicksBelow(bool v) { Assign(FTicksBelow, v, native::chState); }
 
 void TTrackBar::Scrolled(int position) {
     if (!Enabled()) return;
@@ -64,8 +65,8 @@ bool TTrackBar::ReadProperty(const std::string& name, const TPropertyValue& valu
     else if (name == "PageSize") SetPageSize(value.AsInt());
     else if (name == "TickMarks") {
         const std::string t = value.AsString();
-        if (t == "tmBottomRight") FTicksBelow = true;
-        else if (t == "tmTopLeft") FTicksBelow = false;
+        if (t == "tmBottomRight") SetTicksBelow(true);
+        else if (t == "tmTopLeft") SetTicksBelow(false);
         else value.Fail("unknown tick marks \"" + t + "\"");
     } else if (name == "Orientation") {
         if (value.AsString() != "trHorizontal") value.Fail("only trHorizontal is supported");

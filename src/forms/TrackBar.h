@@ -21,6 +21,7 @@ public:
     void SetLineSize(int v);
     void SetPageSize(int v);
     bool TicksBelow() const { return FTicksBelow; }
+    void SetTicksBelow(bool v);
 
     TNotifyEvent OnChange;
 

@@ -477,6 +477,15 @@ TEST_F(ParentTest, NativeSliderFollowsTheTrackBar) {
     slider->setValue(6);
     EXPECT_EQ(bar->Position(), 6);
     EXPECT_EQ(counter.Count, 1);
+
+    // Steps and tick side set later reach the slider too (a click on the
+    // groove moves by the page size).
+    bar->SetPageSize(1);
+    bar->SetLineSize(3);
+    bar->SetTicksBelow(false);
+    EXPECT_EQ(slider->pageStep(), 1);
+    EXPECT_EQ(slider->singleStep(), 3);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksAbove);
 }
 
 }  // namespace
