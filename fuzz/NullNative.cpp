@@ -13,7 +13,6 @@ TTextSize TextExtent(const TFont& font, const std::string& text) {
 void InitializeApplication() {}
 void RunMessageLoop() {}
 void QuitMessageLoop() {}
-void ProcessMessages() {}
 void ShowMessageBox(const std::string&, const std::string&) {}
 std::optional<TResourceData> FindEmbeddedResource(std::string_view) { return std::nullopt; }
 std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput() { return nullptr; }

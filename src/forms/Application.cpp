@@ -29,8 +29,6 @@ void TApplication::Terminate() {
     native::QuitMessageLoop();
 }
 
-void TApplication::ProcessMessages() { native::ProcessMessages(); }
-
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message) {

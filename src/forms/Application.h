@@ -48,8 +48,6 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    // Handles whatever is pending in the message loop, then returns.
-    void ProcessMessages();
 
     TForm* MainForm() const { return FMainForm; }
     void ForgetMainForm() { FMainForm = nullptr; }

@@ -37,7 +37,6 @@ void TForm::Close() {
 }
 
 void TForm::Activated() {
-    FActive = true;
     OnActivate(this);
 }
 

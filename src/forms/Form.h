@@ -35,7 +35,6 @@ public:
     // for callers that ask.
     void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
     bool Scaled() const { return FScaled; }
-    bool Active() const { return FActive; }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;
@@ -43,7 +42,6 @@ public:
 
     // From the native window.
     void Activated();
-    void Deactivated() { FActive = false; }
     bool CloseQuery();
 
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
@@ -54,7 +52,6 @@ private:
     TWindowState FWindowState = TWindowState::wsNormal;
     bool FDoubleBuffered = false;
     bool FScaled = true;
-    bool FActive = false;
 };
 
 // Builds a form as the application does: construction, layout, OnCreate.

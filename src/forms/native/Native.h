@@ -53,7 +53,6 @@ TTextSize TextExtent(const TFont& font, const std::string& text);
 void InitializeApplication();
 void RunMessageLoop();         // returns when QuitMessageLoop is called
 void QuitMessageLoop();
-void ProcessMessages();        // handles what is pending, then returns
 void ShowMessageBox(const std::string& title, const std::string& text);  // UTF-8
 
 }  // namespace native

@@ -219,7 +219,6 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::WindowActivate) Deliver(FForm, [this] { FForm.Activated(); });
-        else if (e->type() == QEvent::WindowDeactivate) FForm.Deactivated();
         return TControlWidget::event(e);
     }
     void closeEvent(QCloseEvent* e) override {
@@ -457,7 +456,6 @@ void InitializeApplication() {
 
 void RunMessageLoop() { QApplication::exec(); }
 void QuitMessageLoop() { QCoreApplication::quit(); }
-void ProcessMessages() { QCoreApplication::processEvents(); }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
