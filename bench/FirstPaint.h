@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <deque>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -57,6 +59,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (FTrace && FPaintNs == 0 && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) Trace(o, e);
         if (FPaintNs == 0 && e->type() == QEvent::Paint && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->isWindow() && w->size() == QSize(800, 450)) {
@@ -68,6 +71,26 @@ protected:
     }
 
 private:
+    // BENCH_TRACE=1: the first show, paint and activation of each window,
+    // as marks, to see where the time before the first paint goes.
+    void Trace(QObject* o, QEvent* e) {
+        const char* what = nullptr;
+        switch (e->type()) {
+        case QEvent::Show: what = "show"; break;
+        case QEvent::Paint: what = "paint"; break;
+        case QEvent::WindowActivate: what = "activate"; break;
+        case QEvent::Polish: what = "polish"; break;
+        case QEvent::WinIdChange: what = "winid"; break;
+        case QEvent::PlatformSurface: what = "surface"; break;
+        case QEvent::UpdateRequest: what = "update_request"; break;
+        default: return;
+        }
+        const bool main = static_cast<QWidget*>(o)->size() == QSize(800, 450);
+        std::string name = std::string(main ? "main_" : "other_") + what;
+        for (const auto& seen : FTraced) if (seen == name) return;
+        FTraced.push_back(name);
+        Marks().emplace_back(FTraced.back().c_str(), MonotonicNs());
+    }
     void Report() {
         for (auto& [name, ns] : Marks()) std::printf("MARK %s %lld\n", name, ns);
         std::printf("FIRSTPAINT %lld\nHWM_KB %ld\n", FPaintNs, PeakResidentKb());
@@ -76,6 +99,8 @@ private:
     }
     int FSettleMs;
     long long FPaintNs = 0;
+    bool FTrace = std::getenv("BENCH_TRACE") != nullptr;
+    std::deque<std::string> FTraced;  // stable addresses for the marks' names
 };
 
 inline int SettleMs() {

@@ -31,6 +31,9 @@
 #include <QStaticText>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -210,11 +213,65 @@ private:
     bool FSyncing = false;
 };
 
+// On X, the server can fill a window with its background pixel by itself.
+// A form with nothing on it (the full-screen background) then needs no
+// backing store: no screen-sized image is painted and sent on every expose.
+xcb_connection_t* XConnection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The pixel value of `c` in the screen's default TrueColor visual.
+bool XPixel(xcb_connection_t* conn, QColor c, uint32_t& pixel) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    if (!screen) return false;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            const xcb_visualtype_t& vis = *v.data;
+            if (vis.visual_id != screen->root_visual) continue;
+            if (vis._class != XCB_VISUAL_CLASS_TRUE_COLOR) return false;
+            auto scale = [](int value, uint32_t mask) {
+                if (!mask) return 0u;
+                const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
+                return (uint32_t(value) >> (8 - std::min(bits, 8))) << shift & mask;
+            };
+            pixel = scale(c.red(), vis.red_mask) | scale(c.green(), vis.green_mask) | scale(c.blue(), vis.blue_mask);
+            return true;
+        }
+    return false;
+}
+
 class TFormWidget : public TControlWidget<QWidget> {
 public:
     explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form) {
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
+
+    // Before the first show, and when the colour changes: lets the X server
+    // paint a form that has no controls.
+    void PaintByServer() {
+        xcb_connection_t* conn = XConnection();
+        uint32_t pixel = 0;
+        if (!conn || FForm.ControlCount() > 0 || !XPixel(conn, ToQColor(FForm.EffectiveColor()), pixel)) {
+            SetServerPainted(false);
+            return;
+        }
+        SetServerPainted(true);
+        const auto window = xcb_window_t(winId());
+        xcb_change_window_attributes(conn, window, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(conn, 0, window, 0, 0, 0, 0);
+    }
+    bool ServerPainted() const { return FServerPainted; }
+    // A control placed on the form needs the backing store again.
+    void SetServerPainted(bool on) {
+        if (FServerPainted == on) return;
+        FServerPainted = on;
+        setAttribute(Qt::WA_PaintOnScreen, on);
+        setAttribute(Qt::WA_OpaquePaintEvent, on);
+        setAttribute(Qt::WA_NoSystemBackground, on);
+        update();
+    }
+    QPaintEngine* paintEngine() const override { return FServerPainted ? nullptr : QWidget::paintEngine(); }
 
 protected:
     bool event(QEvent* e) override {
@@ -233,12 +290,14 @@ protected:
         if (Application->MainForm() == &FForm) Application->Terminate();
     }
     void paintEvent(QPaintEvent*) override {
+        if (FServerPainted) return;
         QPainter p(this);
         p.fillRect(rect(), ToQColor(FForm.EffectiveColor()));
     }
 
 private:
     TForm& FForm;
+    bool FServerPainted = false;
 };
 
 class TQtControl final : public TNativeControl {
@@ -275,6 +334,8 @@ public:
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
+            auto* fw = static_cast<TFormWidget*>(w);
+            if ((what & chColor) && fw->ServerPainted()) fw->PaintByServer();
             if ((what & (chVisible | chShow)) && FControl.Visible()) ShowForm(*form, w);
             else if ((what & chVisible) && !FControl.Visible()) w->hide();
             if (what & chZOrder) {
@@ -290,6 +351,7 @@ public:
 private:
     static void ShowForm(TForm& form, QWidget* w) {
         QScreen* screen = QGuiApplication::primaryScreen();
+        if (!w->isVisible()) static_cast<TFormWidget*>(w)->PaintByServer();
         // A window that is shown also becomes the active one, as on the
         // classic desktop; without a window manager nobody else would do it.
         if (form.WindowState() == TWindowState::wsMaximized) {
@@ -380,6 +442,7 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     else w = new TGraphicWidget(control, parent);
 
     if (parent) {
+        if (auto* fw = dynamic_cast<TFormWidget*>(parent)) fw->SetServerPainted(false);
         // Graphic controls stack in creation order, all below the windowed ones.
         if (control.IsWindowed()) {
             w->raise();
