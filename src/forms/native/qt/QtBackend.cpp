@@ -33,11 +33,13 @@
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace native {
@@ -506,7 +508,11 @@ void InitializeApplication() {
     static int argc = 1;
     static char name[] = "vedeni-tepla";
     static char* argv[] = {name, nullptr};
+    // Reading fontconfig's configuration and caches takes about as long as
+    // connecting to the display; do both at once. Fontconfig is thread-safe.
+    std::jthread fonts([] { FcInit(); });
     auto* app = new QApplication(argc, argv);  // lives until the process ends
+    fonts.join();
     app->setQuitOnLastWindowClosed(false);
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app->setStyle(style);
     // The classic fonts: Wine's metric-compatible MS Sans Serif sits outside
