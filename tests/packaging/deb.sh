@@ -55,6 +55,7 @@ BIN=$ROOT/usr/bin/vedeni-tepla
 MODULE=$ROOT/usr/lib/vedeni-tepla/libvt-sound-qt.so
 for f in "$BIN" "$MODULE"; do
     name=${f#"$ROOT"}
+    [ -f "$f" ] || { fail "$name is not in the package"; continue; }
     missing=$(ldd "$f" | grep 'not found')
     [ -z "$missing" ] && pass "ldd finds every library of $name" || fail "$name: $missing"
     if readelf -d "$f" | grep -qE 'RPATH|RUNPATH'; then fail "$name carries a library search path"; else pass "$name has no library search path"; fi
