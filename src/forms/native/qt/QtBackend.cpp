@@ -96,6 +96,15 @@ class TGraphicWidget : public TControlWidget<QWidget> {
 public:
     explicit TGraphicWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {}
 
+    // A transparent label with only its form's plain colour beneath looks
+    // the same drawn opaque on that colour; Qt then need not repaint the
+    // form under it each time its caption changes.
+    void SetOverPlainForm(bool on) {
+        FOverPlainForm = on;
+        if (auto* label = dynamic_cast<TLabel*>(&FControl))
+            setAttribute(Qt::WA_OpaquePaintEvent, !label->Transparent() || on);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, Pos(e));
@@ -117,6 +126,7 @@ private:
     }
     void PaintLabel(QPainter& p, const TLabel& label) {
         if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
+        else if (FOverPlainForm) p.fillRect(rect(), ToQColor(label.Parent()->EffectiveColor()));
         // Laid out once per caption or font, not on every paint.
         if (FTextOf != label.Caption() || FTextFont != font()) {
             FText.setText(ToQString(label.Caption()));
@@ -152,6 +162,7 @@ private:
         }
         p.drawImage(0, 0, FImage);
     }
+    bool FOverPlainForm = false;
     QStaticText FText;
     std::string FTextOf;
     QFont FTextFont;
@@ -302,6 +313,8 @@ private:
     bool FServerPainted = false;
 };
 
+void RecheckLabelsAround(const TControl& control, const QRect& before);
+
 class TQtControl final : public TNativeControl {
 public:
     TQtControl(TControl& control, QWidget* widget) : FControl(control), FWidget(widget) {}
@@ -313,6 +326,7 @@ public:
         QWidget* w = FWidget.data();
         if (!w) return;
         auto* form = dynamic_cast<TForm*>(&FControl);
+        const QRect before = w->geometry();
         if (what & chBounds) {
             if (form) w->resize(FControl.Width(), FControl.Height());
             else w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
@@ -331,8 +345,6 @@ public:
             // Shapes and opaque labels cover their whole rectangle: Qt need
             // not paint what lies beneath them first.
             if (dynamic_cast<TShape*>(&FControl)) w->setAttribute(Qt::WA_OpaquePaintEvent);
-            if (auto* label = dynamic_cast<TLabel*>(&FControl))
-                w->setAttribute(Qt::WA_OpaquePaintEvent, !label->Transparent());
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
@@ -347,6 +359,7 @@ public:
         } else if (what & chVisible) {
             w->setVisible(FControl.Visible());
         }
+        if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
         if (what & (chText | chFont | chColor | chPicture | chState)) w->update();
     }
 
@@ -379,6 +392,36 @@ private:
 QWidget* WidgetOf(const TControl* control) {
     auto* n = control ? dynamic_cast<TQtControl*>(control->NativeControl()) : nullptr;
     return n ? n->Widget() : nullptr;
+}
+
+QRect BoundsOf(const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); }
+
+bool OverPlainForm(const TLabel& label) {
+    const TWinControl* parent = label.Parent();
+    if (!dynamic_cast<const TForm*>(parent)) return false;
+    const QRect r = BoundsOf(label);
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        if (c != &label && c->Visible() && r.intersects(BoundsOf(*c))) return false;
+    }
+    return true;
+}
+
+// Whether a transparent label covers only its form's colour changes when
+// it or a control near it moves, appears or disappears.
+void RecheckLabelsAround(const TControl& control, const QRect& before) {
+    const TWinControl* parent = control.Parent();
+    if (!dynamic_cast<const TForm*>(parent)) {
+        if (auto* w = dynamic_cast<TGraphicWidget*>(WidgetOf(&control))) w->SetOverPlainForm(false);
+        return;
+    }
+    const QRect now = BoundsOf(control);
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* label = dynamic_cast<TLabel*>(parent->Controls(i));
+        if (!label) continue;
+        if (label != &control && !BoundsOf(*label).intersects(now) && !BoundsOf(*label).intersects(before)) continue;
+        if (auto* w = dynamic_cast<TGraphicWidget*>(WidgetOf(label))) w->SetOverPlainForm(label->Transparent() && OverPlainForm(*label));
+    }
 }
 
 // Keeps its schedule: when the system wakes it late by whole intervals
