@@ -7,6 +7,7 @@
 #include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/Resources.h"
+#include "forms/Shape.h"
 #include "forms/TrackBar.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,40 @@ TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
             EXPECT_EQ(shot.pixelColor(5, 5), colour) << "round " << round;
         }
     }
+}
+
+// A transparent label over nothing but the form is drawn filled with the
+// form's colour; once a control lies beneath it, it must not paint over it,
+// whichever of the two moved.
+TEST_F(ParentTest, TransparentLabelNeverCoversWhatLiesBeneath) {
+    form->SetBounds(0, 0, 80, 60);
+    auto* shape = new TShape(form.get());
+    shape->SetParent(form.get());
+    shape->SetBrushColor(clRed);
+    shape->SetPenColor(clRed);
+    shape->SetBounds(0, 0, 20, 20);
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetAutoSize(false);
+    label->SetTransparent(true);
+    label->SetCaption("");
+    label->SetBounds(10, 10, 30, 30);
+    QWidget* w = NativeWidgetOf(form.get());
+    ASSERT_NE(w, nullptr);
+    const QColor red(255, 0, 0), face = QColor::fromRgb(240, 240, 240);
+    auto at = [&](int x, int y) { return w->grab().toImage().pixelColor(x, y); };
+    EXPECT_EQ(at(15, 15), red) << "shape created before the label";
+    shape->SetBounds(50, 0, 20, 20);
+    EXPECT_EQ(at(15, 15), face) << "shape moved away";
+    shape->SetBounds(5, 5, 20, 20);
+    EXPECT_EQ(at(15, 15), red) << "shape moved back beneath";
+    label->SetBounds(40, 30, 30, 30);
+    shape->SetBounds(35, 25, 20, 20);
+    EXPECT_EQ(at(45, 35), red) << "both moved";
+    shape->SetVisible(false);
+    EXPECT_EQ(at(45, 35), face) << "shape hidden";
+    shape->SetVisible(true);
+    EXPECT_EQ(at(45, 35), red) << "shape shown again";
 }
 
 TEST(Bounds, NegativeSizesBecomeZero) {
