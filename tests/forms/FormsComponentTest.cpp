@@ -8,17 +8,21 @@
 #include "forms/Label.h"
 #include "forms/Resources.h"
 #include "forms/Shape.h"
+#include "forms/Text.h"
 #include "forms/TrackBar.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QStaticText>
 #include <QSlider>
 #include <QWidget>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -382,6 +386,52 @@ TEST_F(ParentTest, TransparentLabelNeverCoversWhatLiesBeneath) {
     EXPECT_EQ(at(45, 35), face) << "shape hidden";
     shape->SetVisible(true);
     EXPECT_EQ(at(45, 35), red) << "shape shown again";
+}
+
+// Labels lay out their captions their own quick way where they can; what
+// they draw must be exactly what Qt's full text layout draws, kerned pairs,
+// accents and fallbacks included.
+TEST_F(ParentTest, LabelDrawsCaptionsAsTheFullTextLayoutDoes) {
+    std::vector<std::string> captions = {
+        "100 \xB0" "C", "0 s", "11,11 s", "1.11 s", "AV To Wa V, T.", "ff fi fl ffi", "x", "1", "-",
+        "Veden\xED tepla ty\xE8" "emi r\xF9zn\xE9ho pr\xF9\xF8" "ezu", "Pr\xF9\xF8" "ez", "cm", "\x80 \x84\x93\x94 \xA7",
+        "a  b", " lead", "trail ", "\xB0\xB0", "10,00 cm"};
+    for (int t = 0; t <= 3000; t += 7) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d,%02d s", t / 100, t % 100);
+        captions.push_back(buf);
+        std::snprintf(buf, sizeof buf, "%d.%02d \xB0" "C", t / 30, t % 100);
+        captions.push_back(buf);
+    }
+    const TFont fonts[] = {{"Arial Narrow", 27, clWindowText, false}, {"Arial Narrow", 13, clWindowText, false},
+                           {"Arial Narrow", 11, clWindowText, false}, {"MS Sans Serif", 11, clWindowText, false},
+                           {"MS Sans Serif", 16, clWindowText, true}};
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    QWidget* w = NativeWidgetOf(label);
+    ASSERT_NE(w, nullptr);
+    int mismatches = 0;
+    for (const TFont& font : fonts) {
+        label->SetFont(font);
+        for (const std::string& caption : captions) {
+            label->SetCaption(caption);
+            const QImage drawn = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage expected(drawn.size(), QImage::Format_RGB32);
+            expected.fill(QColor::fromRgb(240, 240, 240));
+            QPainter p(&expected);
+            QStaticText text(QString::fromStdString(Cp1250ToUtf8(caption)));
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), w->font());
+            p.setFont(w->font());
+            p.setPen(Qt::black);
+            p.drawStaticText(0, 0, text);
+            p.end();
+            if (drawn != expected && ++mismatches <= 5)
+                ADD_FAILURE() << font.Name << " " << font.Height << (font.Bold ? " bold" : "") << ": \""
+                              << Cp1250ToUtf8(caption) << "\" drawn differently";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Bounds, NegativeSizesBecomeZero) {

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -26,10 +27,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QSlider>
 #include <QStaticText>
 #include <QStyleFactory>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -66,6 +69,93 @@ bool Deliver(TControl& control, const std::function<void()>& action) {
     auto alive = control.LifeToken();
     Application->HandleExceptions(action);
     return !alive.expired();
+}
+
+// Lays captions out without shaping them: each byte's glyph from the
+// font's character map, placed by kerned advances. A full text layout
+// (shaping, fallback fonts, ligatures) costs about as much as everything
+// else in a frame, and the readings get a new caption a hundred times a
+// second. Used only where the full layout was seen to give the very same
+// glyphs and positions for every pair of neighbouring bytes.
+class TFastText {
+public:
+    explicit TFastText(const QFont& font) : FFont(font), FRaw(QRawFont::fromFont(font)) {
+        FPair.assign(256 * 256, kUnknown);
+    }
+    const QFont& Font() const { return FFont; }
+
+    // False when the caption needs the full layout.
+    bool Layout(const std::string& text, QGlyphRun& run, qreal& width, qreal& ascent) {
+        if (text.empty() || !FRaw.isValid() || text.back() == ' ') return false;
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+        if (text.size() == 1 && !Simple(byte(0), byte(0))) return false;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (!Simple(byte(i), byte(i + 1))) return false;
+        QList<quint32> glyphs(qsizetype(text.size()));
+        for (size_t i = 0; i < text.size(); ++i) glyphs[qsizetype(i)] = FGlyph[byte(i)];
+        const QList<QPointF> advances = FRaw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        QList<QPointF> positions(glyphs.size());
+        qreal x = 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            positions[i] = QPointF(x, 0);
+            x += advances[i].x();
+        }
+        run.setRawFont(FRaw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        width = x;
+        ascent = FAscent;
+        return true;
+    }
+
+private:
+    enum : unsigned char { kUnknown, kSimple, kComplex };
+
+    bool Simple(unsigned char a, unsigned char b) {
+        unsigned char& state = FPair[a * 256 + b];
+        if (state == kUnknown) state = Check(a, b) ? kSimple : kComplex;
+        return state == kSimple;
+    }
+    // Does the full layout of the two bytes match glyph map plus kerning?
+    bool Check(unsigned char a, unsigned char b) {
+        const char pair[2] = {char(a), char(b)};
+        const QString text = ToQString(std::string(pair, 2));
+        if (text.size() != 2) return false;
+        QTextLayout layout(text, FFont);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) return false;
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs[0].rawFont() != FRaw) return false;
+        const QList<quint32> glyphs = FRaw.glyphIndexesForString(text);
+        if (glyphs.size() != 2 || glyphs.contains(0u) || runs[0].glyphIndexes() != glyphs) return false;
+        const QList<QPointF> advances = FRaw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        const QList<QPointF> positions = runs[0].positions();
+        if (positions.size() != 2 || positions[0].x() != 0 ||
+            positions[1].x() != advances[0].x() || positions[0].y() != positions[1].y())
+            return false;
+        if (FAscent < 0) FAscent = positions[0].y();
+        if (positions[0].y() != FAscent || qAbs(line.naturalTextWidth() - (advances[0].x() + advances[1].x())) > 1e-9)
+            return false;
+        FGlyph[a] = glyphs[0];
+        FGlyph[b] = glyphs[1];
+        return true;
+    }
+
+    QFont FFont;
+    QRawFont FRaw;
+    qreal FAscent = -1;
+    std::array<quint32, 256> FGlyph{};
+    std::vector<unsigned char> FPair;
+};
+
+TFastText& FastTextFor(const QFont& font) {
+    static std::vector<std::unique_ptr<TFastText>> cache;
+    for (auto& t : cache)
+        if (t->Font() == font) return *t;
+    return *cache.emplace_back(std::make_unique<TFastText>(font));
 }
 
 // What every control widget does with pointer events.
@@ -129,13 +219,17 @@ private:
         else if (FOverPlainForm) p.fillRect(rect(), ToQColor(label.Parent()->EffectiveColor()));
         // Laid out once per caption or font, not on every paint.
         if (FTextOf != label.Caption() || FTextFont != font()) {
-            FText.setText(ToQString(label.Caption()));
-            FText.setTextFormat(Qt::PlainText);
-            FText.prepare(QTransform(), font());
             FTextOf = label.Caption();
             FTextFont = font();
+            FFast = FastTextFor(font()).Layout(FTextOf, FRun, FTextWidth, FAscent);
+            if (!FFast) {
+                FText.setText(ToQString(FTextOf));
+                FText.setTextFormat(Qt::PlainText);
+                FText.prepare(QTransform(), font());
+                FTextWidth = FText.size().width();
+            }
         }
-        const int w = int(FText.size().width() + 0.5);
+        const int w = int(FTextWidth + 0.5);
         int x = 0;
         switch (label.Alignment()) {
         case TAlignment::taLeftJustify: break;
@@ -144,7 +238,8 @@ private:
         }
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
-        p.drawStaticText(x, 0, FText);
+        if (FFast) p.drawGlyphRun(QPointF(x, FAscent), FRun);
+        else p.drawStaticText(x, 0, FText);
     }
     void PaintShape(QPainter& p, const TShape& shape) {
         const int w = width(), h = height();
@@ -163,6 +258,9 @@ private:
         p.drawImage(0, 0, FImage);
     }
     bool FOverPlainForm = false;
+    bool FFast = false;  // FRun holds the caption, else FText
+    QGlyphRun FRun;
+    qreal FTextWidth = 0, FAscent = 0;
     QStaticText FText;
     std::string FTextOf;
     QFont FTextFont;
