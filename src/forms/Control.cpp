@@ -33,6 +33,8 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::CreateNative() {
     if (FNative) return;
     FNative = native::CreateControl(*this);
+    // A new window takes its place in the tab order.
+    if (FNative && IsWindowed()) FNative->Changed(native::chTabOrder);
     if (auto* win = dynamic_cast<TWinControl*>(this))
         for (TControl* child : win->FControls) child->CreateNative();
 }
@@ -96,6 +98,10 @@ void TControl::SetAutoSize(bool v) {
     if (FAutoSize && !Loading()) AdjustSize();
 }
 
+void TControl::SetAccessibleName(const std::string& name) {
+    Assign(FAccessibleName, name, native::chAccessible);
+}
+
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
     if (FAutoSize && !Loading() && (what & (native::chText | native::chFont | native::chPicture)))
@@ -152,6 +158,8 @@ bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value
         else if (c == "crHandPoint") SetCursor(TCursor::crHandPoint);
         else value.Fail("unknown cursor \"" + c + "\"");
     } else if (name == "AutoSize") SetAutoSize(value.AsBool());
+    else if (name == "AccessibleName") SetAccessibleName(value.AsText());
+    else if (name == "AccessibleLive") SetAccessibleLive(value.AsBool());
     else if (name == "OnClick") OnClick = value.AsNotifyEvent();
     else return TComponent::ReadProperty(name, value);
     return true;
@@ -175,7 +183,21 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::SetTabOrder(int order) {
-    Assign(FTabOrder, order, native::chState);
+    Assign(FTabOrder, std::max(order, -1), native::chTabOrder);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+    std::vector<TWinControl*> children;
+    for (TControl* c : FControls)
+        if (auto* win = dynamic_cast<TWinControl*>(c)) children.push_back(win);
+    // Unnumbered ones last; equal numbers keep creation order.
+    const auto key = [](const TWinControl* c) { return unsigned(c->FTabOrder); };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const TWinControl* a, const TWinControl* b) { return key(a) < key(b); });
+    for (TWinControl* child : children) {
+        list.push_back(child);
+        child->GetTabOrderList(list);
+    }
 }
 
 bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& value) {

@@ -55,6 +55,15 @@ public:
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool v);
 
+    // What assistive technology (a screen reader) calls the control, in
+    // Windows-1250; empty: its caption, where it has one.
+    const std::string& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const std::string& name);
+    // A reading that changes by itself: assistive technology hears of its
+    // changes at a calm rate, and always of the last one.
+    bool AccessibleLive() const { return FAccessibleLive; }
+    void SetAccessibleLive(bool v) { FAccessibleLive = v; }
+
     virtual bool IsWindowed() const { return false; }
 
     TNotifyEvent OnClick;
@@ -100,6 +109,8 @@ private:
     bool FParentColor = true;
     TCursor FCursor = TCursor::crDefault;
     bool FAutoSize = false;
+    std::string FAccessibleName;
+    bool FAccessibleLive = false;
     bool FPressed = false;
     std::unique_ptr<native::TNativeControl> FNative;
 };
@@ -116,8 +127,14 @@ public:
     int ControlCount() const { return int(FControls.size()); }
     TControl* Controls(int index) const { return FControls.at(size_t(index)); }
 
+    // Place among the parent's windowed children when Tab moves the focus;
+    // -1: after the numbered ones, in creation order.
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int order);
+    // Every windowed control inside this one in the order Tab visits them,
+    // as the classic desktop does: each child in tab order, followed by
+    // its own children.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
 private:

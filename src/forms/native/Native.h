@@ -26,6 +26,8 @@ enum TChange : unsigned {
     chState = 1 << 8,     // anything else a control draws (slider range, shape pens)
     chZOrder = 1 << 10,   // bring a window to the front
     chShow = 1 << 11,     // a form asks to be shown
+    chAccessible = 1 << 12,  // the name assistive technology gives the control
+    chTabOrder = 1 << 13,
 };
 
 class TNativeControl {
