@@ -11,6 +11,7 @@
 #include "forms/Timer.h"
 #include "forms/TrackBar.h"
 #include "forms/native/Native.h"
+#include "forms/native/qt/QtBackend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,10 +161,10 @@ TFastText& FastTextFor(const QFont& font) {
 
 // What every control widget does with pointer events.
 template <class Base>
-class TControlWidget : public Base {
+class TControlWidget : public Base, public TControlLink {
 public:
     template <class... A>
-    explicit TControlWidget(TControl& control, A&&... args) : Base(std::forward<A>(args)...), FControl(control) {}
+    explicit TControlWidget(TControl& control, A&&... args) : Base(std::forward<A>(args)...), TControlLink(control) {}
 
 protected:
     bool event(QEvent* e) override {
@@ -178,7 +179,6 @@ protected:
         TMessage m{msg, 0, lparam, 0};
         Deliver(FControl, [&] { FControl.Dispatch(m); });
     }
-    TControl& FControl;
 };
 
 // Graphic controls: the widget is only a surface; clicks go through Dispatch.
@@ -272,6 +272,14 @@ class TButtonWidget : public TControlWidget<QPushButton> {
 public:
     TButtonWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {
         QObject::connect(this, &QPushButton::clicked, this, [this] { Deliver(FControl, [this] { FControl.Click(); }); });
+    }
+
+protected:
+    // Enter clicks the focused button at once, as on the classic desktop;
+    // Space is the native button's own (click on release).
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) click();
+        else QPushButton::keyPressEvent(e);
     }
 };
 
@@ -459,6 +467,8 @@ public:
         }
         if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
         if (what & (chText | chFont | chColor | chPicture | chState)) w->update();
+        if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
+        if (what & chTabOrder) ApplyTabOrder(FControl);
     }
 
 private:
@@ -487,10 +497,14 @@ private:
     QPointer<QWidget> FWidget;
 };
 
+}  // namespace
+
 QWidget* WidgetOf(const TControl* control) {
     auto* n = control ? dynamic_cast<TQtControl*>(control->NativeControl()) : nullptr;
     return n ? n->Widget() : nullptr;
 }
+
+namespace {
 
 QRect BoundsOf(const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); }
 
@@ -598,7 +612,7 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
         }
     }
     auto native = std::make_unique<TQtControl>(control, w);
-    native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor);
+    native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor | chAccessible);
     if (!dynamic_cast<TForm*>(&control)) w->setVisible(control.Visible());
     return native;
 }
@@ -662,6 +676,7 @@ void InitializeApplication() {
         if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
     QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallAccessibility();
 }
 
 void RunMessageLoop() { QApplication::exec(); }
