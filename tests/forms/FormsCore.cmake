@@ -7,6 +7,7 @@ add_executable(forms_core_test
   FormsComponentTest.cpp
   FormsEventsTest.cpp
   FormsTextTest.cpp
+  FormsKeyboardTest.cpp
 )
 target_link_libraries(forms_core_test PRIVATE forms Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
 gtest_discover_tests(forms_core_test DISCOVERY_TIMEOUT 60
