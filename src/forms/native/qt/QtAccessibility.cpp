@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,11 +52,25 @@ void Send(QAccessibleEvent& event) {
     else if (const auto handler = InstalledUpdateHandler()) handler(&event);
 }
 
+class TControlAccessible;
+
+// Our interfaces by widget. Never destroyed: Qt's cache may delete
+// interfaces during static destruction.
+QHash<const QWidget*, TControlAccessible*>& Interfaces() {
+    static auto* interfaces = new QHash<const QWidget*, TControlAccessible*>;
+    return *interfaces;
+}
+
 // Forms and graphic controls. Windowed controls are Qt's own widgets and
 // keep Qt's interfaces.
 class TControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    TControlAccessible(QWidget* widget, TControl& control) : QAccessibleWidget(widget), FControl(control) {}
+    TControlAccessible(QWidget* widget, TControl& control)
+        : QAccessibleWidget(widget), FControl(control), FWidget(widget) {
+        Interfaces().insert(FWidget, this);
+        if (IsLabel()) FTold = ToQString(control.Caption());
+    }
+    ~TControlAccessible() override { Interfaces().remove(FWidget); }
 
     QAccessible::Role role() const override {
         if (dynamic_cast<const TForm*>(&FControl)) return QAccessible::Window;
@@ -96,6 +111,9 @@ public:
         if (action == pressAction() && role() == QAccessible::Button) Press();
         else QAccessibleWidget::doAction(action);
     }
+
+    // Made after the caption changed: what was heard before is unknown.
+    void Forget() { FTold.clear(); }
 
     // The caption changed: tell assistive technology, a live reading at
     // most once a calm interval and its last text always.
@@ -166,6 +184,7 @@ private:
     }
 
     TControl& FControl;
+    const QWidget* FWidget;
     QString FTold;  // the text assistive technology last heard
     QElapsedTimer FLast;
     std::unique_ptr<QTimer> FPending;
@@ -196,8 +215,13 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     // listening this is all it costs.
     if (!(what & chText) || control.IsWindowed() || control.Loading()) return;
     if (!Listening() || !widget->isVisible()) return;
-    if (auto* iface = dynamic_cast<TControlAccessible*>(QAccessible::queryAccessibleInterface(widget)))
-        iface->CaptionChanged();
+    TControlAccessible* iface = Interfaces().value(widget);
+    if (!iface) {
+        iface = dynamic_cast<TControlAccessible*>(QAccessible::queryAccessibleInterface(widget));
+        if (!iface) return;
+        iface->Forget();
+    }
+    iface->CaptionChanged();
 }
 
 void ApplyTabOrder(const TControl& control) {
