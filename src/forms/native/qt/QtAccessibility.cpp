@@ -5,8 +5,9 @@
 // follows the layout's tab order.
 //
 // Qt 6.4 passes accessibility events on only while the platform's bridge
-// is active (QAccessible::isActive(): on X11 while AT-SPI reports a screen
-// reader), and an update handler installed with installUpdateHandler is
+// is active (QAccessible::isActive(): on X11 while the AT-SPI bus reports
+// assistive technology, or with QT_LINUX_ACCESSIBILITY_ALWAYS_ON set), and
+// an update handler installed with installUpdateHandler is
 // called from inside that same check, so on the offscreen platform, which
 // has no bridge, it never sees an event. Our own announcements therefore go
 // to an installed handler directly when no bridge is active; that is how
