@@ -132,6 +132,7 @@ public:
         if (!FPending) {
             FPending = std::make_unique<QTimer>();
             FPending->setSingleShot(true);
+            FPending->setTimerType(Qt::PreciseTimer);  // a coarse one may come 5 % early
             QObject::connect(FPending.get(), &QTimer::timeout, [this] { Announce(); });
         }
         FPending->start(int(CalmMs - since));
