@@ -190,7 +190,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
     std::vector<TWinControl*> children;
     for (TControl* c : FControls)
         if (auto* win = dynamic_cast<TWinControl*>(c)) children.push_back(win);
-    // Unnumbered ones last; equal numbers keep creation order.
+    // Unnumbered ones (-1, the largest unsigned) last; equal numbers keep
+    // creation order.
     const auto key = [](const TWinControl* c) { return unsigned(c->FTabOrder); };
     std::stable_sort(children.begin(), children.end(),
                      [&](const TWinControl* a, const TWinControl* b) { return key(a) < key(b); });
