@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -430,6 +433,50 @@ TEST_F(ParentTest, LabelDrawsCaptionsAsTheFullTextLayoutDoes) {
                 ADD_FAILURE() << font.Name << " " << font.Height << (font.Bold ? " bold" : "") << ": \""
                               << Cp1250ToUtf8(caption) << "\" drawn differently";
         }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A label repaints only the glyphs of its caption that changed; what is on
+// screen afterwards must be what a full repaint draws. Captions grow and
+// shrink, kern, move when right-justified, and leave the quick layout.
+TEST_F(ParentTest, CaptionChangesLeaveTheScreenAsAFullRepaintWould) {
+    form->SetBounds(0, 0, 300, 80);
+    auto* left = new TLabel(form.get());
+    left->SetParent(form.get());
+    left->SetTransparent(true);
+    left->SetBounds(4, 4, 10, 10);
+    auto* right = new TLabel(form.get());
+    right->SetParent(form.get());
+    right->SetAutoSize(false);
+    right->SetAlignment(TAlignment::taRightJustify);
+    right->SetBounds(150, 40, 140, 34);
+    for (TLabel* l : {left, right}) l->SetFont({"Arial Narrow", 27, clWindowText, false});
+    left->SetCaption("0 s");
+    form->Show();
+    QWidget* window = NativeWidgetOf(form.get());
+    ASSERT_NE(window, nullptr);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    settle();
+    std::vector<std::string> captions;
+    for (int t : {1, 2, 9, 10, 11, 99, 100, 101, 111, 199, 999, 1000, 1011, 1111, 1112, 2000, 3000, 5})
+        captions.push_back(std::to_string(t / 100) + "," + std::to_string(t % 100 / 10) + std::to_string(t % 10) + " s");
+    captions.insert(captions.end(), {"100 \xB0" "C", "ffi", "ff 11", "11", "", "7", "AV", "VA", "1,11 s"});
+    int mismatches = 0;
+    for (const std::string& caption : captions) {
+        left->SetCaption(caption);
+        right->SetCaption(caption);
+        settle();
+        const QImage onScreen = QGuiApplication::primaryScreen()
+                                    ->grabWindow(window->winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage full = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), full.size());
+        if (onScreen != full && ++mismatches <= 3)
+            ADD_FAILURE() << "after \"" << Cp1250ToUtf8(caption) << "\" the screen differs from a full repaint";
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -195,6 +195,36 @@ public:
             setAttribute(Qt::WA_OpaquePaintEvent, !label->Transparent() || on);
     }
 
+    // Only the caption changed: when both captions have quick layouts,
+    // repaint just the glyphs that differ. A reading changes a digit or
+    // two a hundred times a second; the rest of it stays as it is.
+    void CaptionChanged() {
+        auto* label = dynamic_cast<TLabel*>(&FControl);
+        if (!label || !FFast || FTextFont != font() || FTextFor != size() || FTextAlignment != label->Alignment()) {
+            update();
+            return;
+        }
+        const QGlyphRun before = FRun;
+        const int beforeX = FTextX;
+        Relayout(*label);
+        if (!FFast) {
+            update();
+            return;
+        }
+        const QList<quint32> og = before.glyphIndexes(), ng = FRun.glyphIndexes();
+        const QList<QPointF> op = before.positions(), np = FRun.positions();
+        const QRawFont raw = FRun.rawFont();
+        QRectF ink;
+        for (qsizetype i = 0; i < std::max(og.size(), ng.size()); ++i) {
+            const bool inOld = i < og.size(), inNew = i < ng.size();
+            if (inOld && inNew && og[i] == ng[i] && op[i].x() + beforeX == np[i].x() + FTextX) continue;
+            if (inOld) ink |= raw.boundingRect(og[i]).translated(beforeX + op[i].x(), FAscent);
+            if (inNew) ink |= raw.boundingRect(ng[i]).translated(FTextX + np[i].x(), FAscent);
+        }
+        // Antialiasing and subpixel placement reach a little past the box.
+        if (!ink.isEmpty()) update(ink.toAlignedRect().adjusted(-2, -2, 2, 2));
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, Pos(e));
@@ -217,29 +247,34 @@ private:
     void PaintLabel(QPainter& p, const TLabel& label) {
         if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
         else if (FOverPlainForm) p.fillRect(rect(), ToQColor(label.Parent()->EffectiveColor()));
-        // Laid out once per caption or font, not on every paint.
-        if (FTextOf != label.Caption() || FTextFont != font()) {
-            FTextOf = label.Caption();
-            FTextFont = font();
-            FFast = FastTextFor(font()).Layout(FTextOf, FRun, FTextWidth, FAscent);
-            if (!FFast) {
-                FText.setText(ToQString(FTextOf));
-                FText.setTextFormat(Qt::PlainText);
-                FText.prepare(QTransform(), font());
-                FTextWidth = FText.size().width();
-            }
-        }
-        const int w = int(FTextWidth + 0.5);
-        int x = 0;
-        switch (label.Alignment()) {
-        case TAlignment::taLeftJustify: break;
-        case TAlignment::taRightJustify: x = width() - w; break;
-        case TAlignment::taCenter: x = (width() - w) / 2; break;
-        }
+        if (!LaidOut(label)) Relayout(label);
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
-        if (FFast) p.drawGlyphRun(QPointF(x, FAscent), FRun);
-        else p.drawStaticText(x, 0, FText);
+        if (FFast) p.drawGlyphRun(QPointF(FTextX, FAscent), FRun);
+        else p.drawStaticText(FTextX, 0, FText);
+    }
+    // Laid out once per caption, font and size, not on every paint.
+    bool LaidOut(const TLabel& label) const {
+        return FTextOf == label.Caption() && FTextFont == font() && FTextFor == size() && FTextAlignment == label.Alignment();
+    }
+    void Relayout(const TLabel& label) {
+        FTextOf = label.Caption();
+        FTextFont = font();
+        FTextFor = size();
+        FTextAlignment = label.Alignment();
+        FFast = FastTextFor(font()).Layout(FTextOf, FRun, FTextWidth, FAscent);
+        if (!FFast) {
+            FText.setText(ToQString(FTextOf));
+            FText.setTextFormat(Qt::PlainText);
+            FText.prepare(QTransform(), font());
+            FTextWidth = FText.size().width();
+        }
+        const int w = int(FTextWidth + 0.5);
+        switch (label.Alignment()) {
+        case TAlignment::taLeftJustify: FTextX = 0; break;
+        case TAlignment::taRightJustify: FTextX = width() - w; break;
+        case TAlignment::taCenter: FTextX = (width() - w) / 2; break;
+        }
     }
     void PaintShape(QPainter& p, const TShape& shape) {
         const int w = width(), h = height();
@@ -261,6 +296,9 @@ private:
     bool FFast = false;  // FRun holds the caption, else FText
     QGlyphRun FRun;
     qreal FTextWidth = 0, FAscent = 0;
+    int FTextX = 0;
+    QSize FTextFor;
+    TAlignment FTextAlignment = TAlignment::taLeftJustify;
     QStaticText FText;
     std::string FTextOf;
     QFont FTextFont;
@@ -466,7 +504,11 @@ public:
             w->setVisible(FControl.Visible());
         }
         if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
-        if (what & (chText | chFont | chColor | chPicture | chState)) w->update();
+        auto* graphic = dynamic_cast<TGraphicWidget*>(w);
+        if (graphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
+            graphic->CaptionChanged();
+        else if (what & (chText | chFont | chColor | chPicture | chState))
+            w->update();
         if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
         if (what & chTabOrder) ApplyTabOrder(FControl);
     }
