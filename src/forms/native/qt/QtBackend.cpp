@@ -461,7 +461,13 @@ void RecheckLabelsAround(const TControl& control, const QRect& before);
 
 class TQtControl final : public TNativeControl {
 public:
-    TQtControl(TControl& control, QWidget* widget) : FControl(control), FWidget(widget) {}
+    // What kind of control and widget this is, found once: a reading changes
+    // a hundred times a second.
+    TQtControl(TControl& control, QWidget* widget)
+        : FControl(control), FWidget(widget), FForm(dynamic_cast<TForm*>(&control)),
+          FShape(dynamic_cast<TShape*>(&control) != nullptr), FButton(dynamic_cast<QPushButton*>(widget)),
+          FGroupBox(dynamic_cast<QGroupBox*>(widget)), FSlider(dynamic_cast<TTrackBarWidget*>(widget)),
+          FGraphic(dynamic_cast<TGraphicWidget*>(widget)) {}
     ~TQtControl() override { delete FWidget.data(); }
 
     QWidget* Widget() const { return FWidget.data(); }
@@ -469,7 +475,7 @@ public:
     void Changed(unsigned what) override {
         QWidget* w = FWidget.data();
         if (!w) return;
-        auto* form = dynamic_cast<TForm*>(&FControl);
+        TForm* form = FForm;
         const QRect before = w->geometry();
         if (what & chBounds) {
             if (form) w->resize(FControl.Width(), FControl.Height());
@@ -478,17 +484,17 @@ public:
         if (what & chEnabled) w->setEnabled(FControl.Enabled());
         if (what & chFont) w->setFont(ToQFont(FControl.Font()));
         if (what & chText) {
-            if (auto* b = dynamic_cast<QPushButton*>(w)) b->setText(ToQString(FControl.Caption()));
-            else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(ToQString(FControl.Caption()));
+            if (FButton) FButton->setText(ToQString(FControl.Caption()));
+            else if (FGroupBox) FGroupBox->setTitle(ToQString(FControl.Caption()));
             else if (form) w->setWindowTitle(ToQString(FControl.Caption()));
         }
         if (what & chCursor)
             w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (what & chState) {
-            if (auto* slider = dynamic_cast<TTrackBarWidget*>(w)) slider->Sync();
+            if (FSlider) FSlider->Sync();
             // Shapes and opaque labels cover their whole rectangle: Qt need
             // not paint what lies beneath them first.
-            if (dynamic_cast<TShape*>(&FControl)) w->setAttribute(Qt::WA_OpaquePaintEvent);
+            if (FShape) w->setAttribute(Qt::WA_OpaquePaintEvent);
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
@@ -504,9 +510,8 @@ public:
             w->setVisible(FControl.Visible());
         }
         if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
-        auto* graphic = dynamic_cast<TGraphicWidget*>(w);
-        if (graphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
-            graphic->CaptionChanged();
+        if (FGraphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
+            FGraphic->CaptionChanged();
         else if (what & (chText | chFont | chColor | chPicture | chState))
             w->update();
         if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
@@ -537,6 +542,12 @@ private:
 
     TControl& FControl;
     QPointer<QWidget> FWidget;
+    TForm* const FForm;
+    const bool FShape;
+    QPushButton* const FButton;  // these four live as long as FWidget
+    QGroupBox* const FGroupBox;
+    TTrackBarWidget* const FSlider;
+    TGraphicWidget* const FGraphic;
 };
 
 }  // namespace
@@ -571,9 +582,10 @@ void RecheckLabelsAround(const TControl& control, const QRect& before) {
     }
     const QRect now = BoundsOf(control);
     for (int i = 0; i < parent->ControlCount(); ++i) {
-        auto* label = dynamic_cast<TLabel*>(parent->Controls(i));
+        TControl* c = parent->Controls(i);
+        if (c != &control && !BoundsOf(*c).intersects(now) && !BoundsOf(*c).intersects(before)) continue;
+        auto* label = dynamic_cast<TLabel*>(c);
         if (!label) continue;
-        if (label != &control && !BoundsOf(*label).intersects(now) && !BoundsOf(*label).intersects(before)) continue;
         if (auto* w = dynamic_cast<TGraphicWidget*>(WidgetOf(label))) w->SetOverPlainForm(label->Transparent() && OverPlainForm(*label));
     }
 }
