@@ -64,6 +64,25 @@ QFont ToQFont(const TFont& f) {
     return font;
 }
 
+// Fontconfig reads its configuration and caches (several ms) on a thread
+// of its own from start-up, while the application connects to the display
+// and the forms are read. The first use of a font waits for it, then adds
+// the classic fonts: Wine's metric-compatible MS Sans Serif sits outside
+// fontconfig's path.
+std::jthread& FontThread() {
+    static std::jthread thread;  // joined at exit if no font was ever used
+    return thread;
+}
+
+void EnsureFonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (FontThread().joinable()) FontThread().join();
+    for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+}
+
 // Runs a framework handler as the message loop does; false when the
 // control was freed by it.
 bool Deliver(TControl& control, const std::function<void()>& action) {
@@ -80,7 +99,7 @@ bool Deliver(TControl& control, const std::function<void()>& action) {
 // glyphs and positions for every pair of neighbouring bytes.
 class TFastText {
 public:
-    explicit TFastText(const QFont& font) : FFont(font), FRaw(QRawFont::fromFont(font)) {
+    explicit TFastText(const QFont& font) : FFont((EnsureFonts(), font)), FRaw(QRawFont::fromFont(font)) {
         FPair.assign(256 * 256, kUnknown);
     }
     const QFont& Font() const { return FFont; }
@@ -520,6 +539,7 @@ public:
 
 private:
     static void ShowForm(TForm& form, QWidget* w) {
+        EnsureFonts();
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!w->isVisible()) static_cast<TFormWidget*>(w)->PaintByServer();
         // A window that is shown also becomes the active one, as on the
@@ -649,7 +669,10 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     else if (!parent) return nullptr;
     else if (auto* bar = dynamic_cast<TTrackBar*>(&control)) w = new TTrackBarWidget(*bar, parent);
     else if (dynamic_cast<TButton*>(&control)) w = new TButtonWidget(control, parent);
-    else if (dynamic_cast<TGroupBox*>(&control)) w = new TGroupBoxWidget(control, parent);
+    else if (dynamic_cast<TGroupBox*>(&control)) {
+        EnsureFonts();  // a group box measures its title as soon as it gets a font
+        w = new TGroupBoxWidget(control, parent);
+    }
     else w = new TGraphicWidget(control, parent);
 
     if (parent) {
@@ -678,6 +701,7 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) {
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     if (!QCoreApplication::instance()) return {};
+    EnsureFonts();
     // Labels are measured on every caption change, up to a hundred times a
     // second. The program uses a handful of fonts and 8-bit texts: keep
     // each font's whole-pixel advance of every byte.
@@ -717,17 +741,11 @@ void InitializeApplication() {
     static int argc = 1;
     static char name[] = "vedeni-tepla";
     static char* argv[] = {name, nullptr};
-    // Reading fontconfig's configuration and caches takes about as long as
-    // connecting to the display; do both at once. Fontconfig is thread-safe.
-    std::jthread fonts([] { FcInit(); });
+    FontThread() = std::jthread([] { FcInit(); });  // fontconfig is thread-safe
     auto* app = new QApplication(argc, argv);  // lives until the process ends
-    fonts.join();
     app->setQuitOnLastWindowClosed(false);
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app->setStyle(style);
-    // The classic fonts: Wine's metric-compatible MS Sans Serif sits outside
-    // fontconfig's path; Arial Narrow is Liberation Sans Narrow here.
-    for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
-        if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+    // Arial Narrow is Liberation Sans Narrow here.
     QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     InstallAccessibility();
@@ -737,6 +755,7 @@ void RunMessageLoop() { QApplication::exec(); }
 void QuitMessageLoop() { QCoreApplication::quit(); }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
+    EnsureFonts();
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
 }
 
