@@ -206,18 +206,20 @@ public:
     explicit TGraphicWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {}
 
     // A transparent label with only its form's plain colour beneath looks
-    // the same drawn opaque on that colour; Qt then need not repaint the
-    // form under it each time its caption changes.
+    // the same drawn opaque on that colour.
     void SetOverPlainForm(bool on) {
         FOverPlainForm = on;
-        if (auto* label = dynamic_cast<TLabel*>(&FControl))
-            setAttribute(Qt::WA_OpaquePaintEvent, !label->Transparent() || on);
+        UpdateOpacity();
     }
 
     // Only the caption changed: when both captions have quick layouts,
     // repaint just the glyphs that differ. A reading changes a digit or
     // two a hundred times a second; the rest of it stays as it is.
     void CaptionChanged() {
+        if (!FCaptionChanges && FPainted) {
+            FCaptionChanges = true;
+            UpdateOpacity();
+        }
         auto* label = dynamic_cast<TLabel*>(&FControl);
         if (!label || !FFast || FTextFont != font() || FTextFor != size() || FTextAlignment != label->Alignment()) {
             update();
@@ -252,6 +254,7 @@ protected:
         if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, Pos(e));
     }
     void paintEvent(QPaintEvent*) override {
+        FPainted = true;
         QPainter p(this);
         if (auto* label = dynamic_cast<TLabel*>(&FControl)) PaintLabel(p, *label);
         else if (auto* shape = dynamic_cast<TShape*>(&FControl)) PaintShape(p, *shape);
@@ -259,6 +262,15 @@ protected:
     }
 
 private:
+    // A label that fills its rectangle and whose caption changes once it is
+    // on screen is opaque to Qt, which then never repaints the form beneath
+    // it. Labels that never change stay out of Qt's list of opaque children,
+    // which it rebuilds whenever a control moves or resizes (the red bars
+    // do, often).
+    void UpdateOpacity() {
+        if (auto* label = dynamic_cast<TLabel*>(&FControl))
+            setAttribute(Qt::WA_OpaquePaintEvent, FCaptionChanges && (!label->Transparent() || FOverPlainForm));
+    }
     static std::intptr_t Pos(QMouseEvent* e) {
         const QPoint pt = e->position().toPoint();
         return MakeMousePos(pt.x(), pt.y());
@@ -312,6 +324,8 @@ private:
         p.drawImage(0, 0, FImage);
     }
     bool FOverPlainForm = false;
+    bool FCaptionChanges = false;  // since it was first drawn
+    bool FPainted = false;
     bool FFast = false;  // FRun holds the caption, else FText
     QGlyphRun FRun;
     qreal FTextWidth = 0, FAscent = 0;
