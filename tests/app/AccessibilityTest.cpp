@@ -157,19 +157,6 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
     EXPECT_EQ(lower->textInterface()->text(0, lower->textInterface()->characterCount()), U("42 °C"));
 }
 
-// The child's exit status; 42 when the action returned.
-int StatusOfChildRunning(const std::function<void()>& action) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        action();
-        _exit(42);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(Accessibility, PictureButtonsPressLikeAClick) {
     const auto tree = Tree(f);
     auto press = [&](const char* name) {

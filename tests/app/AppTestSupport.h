@@ -4,6 +4,11 @@
 #include "forms/Sound.h"
 #include "model/Model.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,6 +16,19 @@
 #include <vector>
 
 namespace apptest {
+
+// The child's status; 42 when the action returned instead of ending the process.
+inline int StatusOfChildRunning(const std::function<void()>& action) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        action();
+        _exit(42);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 inline const std::string Continue = "Pokra\xE8ovat";  // Windows-1250
 inline const std::string Degrees = " \xB0" "C";

@@ -15,19 +15,6 @@ namespace {
 
 using namespace apptest;
 
-// The child's status; 42 when the action returned instead of ending the process.
-int StatusOfChildRunning(const std::function<void()>& action) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        action();
-        _exit(42);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(ExitPaths, EndTheProcessWithStatusZero) {
     struct TRow {
         const char* what;
