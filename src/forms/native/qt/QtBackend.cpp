@@ -423,7 +423,8 @@ bool XPixel(xcb_connection_t* conn, QColor c, uint32_t& pixel) {
             auto scale = [](int value, uint32_t mask) {
                 if (!mask) return 0u;
                 const int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
-                return (uint32_t(value) >> (8 - std::min(bits, 8))) << shift & mask;
+                const uint32_t v = bits >= 8 ? uint32_t(value) << (bits - 8) : uint32_t(value) >> (8 - bits);
+                return v << shift & mask;
             };
             pixel = scale(c.red(), vis.red_mask) | scale(c.green(), vis.green_mask) | scale(c.blue(), vis.blue_mask);
             return true;
