@@ -329,6 +329,7 @@ TEST(BackgroundWindow, Properties) {
     EXPECT_EQ(Form2->WindowState(), TWindowState::wsMaximized);
     EXPECT_EQ(Form2->Color(), clBlack);
     EXPECT_EQ(Form2->Caption(), "Form2");
+    EXPECT_EQ(Form2->AccessibleName(), "Veden\xED tepla, pozad\xED");  // Windows-1250
     EXPECT_EQ(Form2->ControlCount(), 0);
     EXPECT_TRUE(bool(Form2->OnActivate));
 }
