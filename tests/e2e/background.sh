@@ -25,16 +25,7 @@ pass "another window now covers the rods"
 log "clicking the black background at screen 20,20"
 point_at 20 20
 xdotool click 1
-uncovered() {
-    local s
-    s=$(shot after)
-    [ "$(differing "$before" "$s" 150 205 500 200)" = 0 ]
-}
-if wait_until 5 uncovered; then
-    pass "the main window is back on top: the formerly covered part looks as before"
-else
-    fail "after the click, $(differing "$before" "$E2E_TMP/after.ppm" 150 205 500 200) pixels of the covered part still differ from before"
-fi
+expect_unchanged "$before" after 150 205 500 200 "the main window is back on top: the formerly covered part looks as before"
 after="$E2E_TMP/after.ppm"
 n=$(differing "$before" "$after" 0 0 800 450)
 [ "$n" = 0 ] && pass "the whole main window looks as before" || fail "$n pixels of the main window differ from before"

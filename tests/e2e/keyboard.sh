@@ -21,15 +21,8 @@ fi
 # rod's slider in its group, the speed slider. Start has the focus at first.
 log "Tab twice (past Start and Reset) to the lower rod's slider, Home: 1.00 cm2, 6 px"
 key Tab Tab Home
-thin() {
-    local s
-    s=$(shot home)
-    [ "$(other "$s" 79 332 591 4 255,255,255)" = "0 " ] && [ "$(other "$s" 78 337 593 59 247,247,239)" = "0 " ]
-}
-wait_until 5 thin
+expect_lower_rod 6 home
 s="$E2E_TMP/home.ppm"
-expect_colour "$s" 78 336 593 1 0,0,0 "thin lower rod: bottom outline at y 336"
-expect_colour "$s" 78 337 593 59 247,247,239 "the rest of the old lower rod is background now"
 n=$(differing "$before" "$s" 32 299 72 31)
 [ "$n" -gt 0 ] && pass "the cross-section above the lower rod changed ($n pixels)" ||
     fail "the cross-section text above the lower rod did not change"
@@ -37,16 +30,8 @@ n=$(differing "$before" "$s" 32 299 72 31)
 # 10 + 2 + 2 + 1 + 1 + 1 - 1 = 16: 1.60 cm2, 16 * 65 / 100 = 10 px.
 log "PageDown twice, Right three times, Left once: position 16, 10 px"
 key Next Next Right Right Right Left
-ten() {
-    local s
-    s=$(shot keys)
-    [ "$(other "$s" 78 340 593 1 0,0,0)" = "0 " ] && [ "$(other "$s" 78 341 593 55 247,247,239)" = "0 " ]
-}
-wait_until 5 ten
+expect_lower_rod 10 keys
 s="$E2E_TMP/keys.ppm"
-expect_colour "$s" 79 332 591 8 255,255,255 "lower rod white inside, y 332..339"
-expect_colour "$s" 78 340 593 1 0,0,0 "lower rod bottom outline at y 340"
-expect_colour "$s" 78 341 593 55 247,247,239 "background below it"
 n=$(differing "$E2E_TMP/home.ppm" "$s" 32 299 72 31)
 [ "$n" -gt 0 ] && pass "the cross-section text changed again ($n pixels)" ||
     fail "the cross-section text did not follow the keys"
@@ -104,17 +89,9 @@ n=$(dark "$s" 678 363 100 31)
 
 log "Tab to Reset (Pauza is disabled again), Enter"
 key Tab Return
-cleared() {
-    local s
-    s=$(shot reset)
-    [ "$(differing "$before" "$s" 676 200 124 200)" = 0 ] && [ "$(other "$s" 79 332 591 8 255,255,255)" = "0 " ]
-}
-if wait_until 5 cleared; then
-    pass "Enter on Reset cleared the readings and the red bars"
-else
-    fail "after Enter on Reset $(differing "$before" "$E2E_TMP/reset.ppm" 676 200 124 200) pixels of the readings differ from before the run"
-fi
+expect_unchanged "$before" reset 676 200 124 200 "Enter on Reset cleared the readings"
 s="$E2E_TMP/reset.ppm"
+expect_colour "$s" 79 332 591 8 255,255,255 "Enter on Reset cleared the lower red bar"
 n=$(differing "$before" "$s" 0 168 800 101)
 [ "$n" = 0 ] && pass "the upper rod looks as before the run" || fail "$n pixels of the upper rod differ from before the run"
 expect_colour "$s" 78 340 593 1 0,0,0 "the lower rod keeps its chosen thickness"

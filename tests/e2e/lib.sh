@@ -189,6 +189,38 @@ expect_colour() {
     fi
 }
 
+# expect_lower_rod PX NAME: waits until the lower rod (593 px long, top
+# outline at window y 331) is PX pixels thick in screenshot NAME, then checks
+# its white inside, its bottom outline and the background below it. The
+# screenshot stays in $E2E_TMP/NAME.ppm.
+lower_rod_is() {
+    local s bottom=$((330 + LOWER_ROD_PX))
+    s=$(shot "$LOWER_ROD_SHOT")
+    [ "$(other "$s" 79 332 591 $((LOWER_ROD_PX - 2)) 255,255,255)" = "0 " ] &&
+        [ "$(other "$s" 78 "$bottom" 593 1 0,0,0)" = "0 " ] &&
+        [ "$(other "$s" 78 $((bottom + 1)) 593 $((395 - bottom)) 247,247,239)" = "0 " ]
+}
+expect_lower_rod() {
+    LOWER_ROD_PX=$1 LOWER_ROD_SHOT=$2
+    wait_until 5 lower_rod_is
+    local s="$E2E_TMP/$2.ppm" bottom=$((330 + $1))
+    expect_colour "$s" 79 332 591 $(($1 - 2)) 255,255,255 "lower rod $1 px: white inside, y 332..$((bottom - 1))"
+    expect_colour "$s" 78 "$bottom" 593 1 0,0,0 "lower rod $1 px: bottom outline at y $bottom"
+    expect_colour "$s" 78 $((bottom + 1)) 593 $((395 - bottom)) 247,247,239 "lower rod $1 px: background below it"
+}
+
+# expect_unchanged BEFORE NAME X Y W H WHAT: waits until the box looks in a
+# new screenshot NAME ($E2E_TMP/NAME.ppm) exactly as in BEFORE.
+box_unchanged() { [ "$(differing "$UNCHANGED_BEFORE" "$(shot "$UNCHANGED_NAME")" "${UNCHANGED_BOX[@]}")" = 0 ]; }
+expect_unchanged() {
+    UNCHANGED_BEFORE=$1 UNCHANGED_NAME=$2 UNCHANGED_BOX=("$3" "$4" "$5" "$6")
+    if wait_until 5 box_unchanged; then
+        pass "$7"
+    else
+        fail "$7: $(differing "$1" "$E2E_TMP/$2.ppm" "$3" "$4" "$5" "$6") pixels of the ${5}x${6} box at $3,$4 still differ"
+    fi
+}
+
 # point_at SCREEN_X SCREEN_Y: move the pointer there and wait until it has
 # arrived. (mousemove --sync waits for a motion, so it would hang for seconds
 # when the pointer is there already.)

@@ -79,16 +79,7 @@ check_finished "$E2E_TMP/normal.ppm"
 
 log "press Reset"
 click 453 148
-cleared() {
-    local s
-    s=$(shot reset)
-    [ "$(differing "$before" "$s" 0 168 800 282)" = 0 ]
-}
-if wait_until 5 cleared; then
-    pass "rods and readings look exactly as before the run"
-else
-    fail "after Reset $(differing "$before" "$E2E_TMP/reset.ppm" 0 168 800 282) pixels of the rods and readings differ from before the run"
-fi
+expect_unchanged "$before" reset 0 168 800 282 "after Reset, rods and readings look exactly as before the run"
 
 log "run at tenfold speed: speed slider to the right (End), press Start"
 click 256 122

@@ -13,19 +13,11 @@ click 179 122
 key Home
 
 # Position 10 makes the rod 10 % of 65 px thick: 6 px, shrinking towards its top edge.
-thin() {
-    local s
-    s=$(shot home)
-    [ "$(other "$s" 79 332 591 4 255,255,255)" = "0 " ] && [ "$(other "$s" 78 337 593 59 247,247,239)" = "0 " ]
-}
-wait_until 5 thin
+expect_lower_rod 6 home
 s="$E2E_TMP/home.ppm"
 expect_colour "$s" 78 331 593 1 0,0,0 "thin lower rod: top outline at y 331"
-expect_colour "$s" 79 332 591 4 255,255,255 "thin lower rod: white inside, y 332..335"
-expect_colour "$s" 78 336 593 1 0,0,0 "thin lower rod: bottom outline at y 336"
 expect_colour "$s" 78 331 1 6 0,0,0 "thin lower rod: left end"
 expect_colour "$s" 670 331 1 6 0,0,0 "thin lower rod: right end"
-expect_colour "$s" 78 337 593 59 247,247,239 "the rest of the old lower rod is background now"
 n=$(differing "$before" "$s" 0 203 800 66)
 [ "$n" = 0 ] && pass "the upper rod and its readings are untouched" || fail "$n pixels changed around the upper rod"
 
@@ -58,15 +50,6 @@ n=$(differing "$before" "$s" 0 168 800 282)
 
 log "pressing Page Down twice from 10 (Home, PageDown, PageDown: position 14, 9 px)"
 key Home Next Next
-mid() {
-    local s
-    s=$(shot page)
-    [ "$(other "$s" 78 339 593 1 0,0,0)" = "0 " ]
-}
-wait_until 5 mid
-s="$E2E_TMP/page.ppm"
-expect_colour "$s" 79 332 591 7 255,255,255 "lower rod white inside, y 332..338"
-expect_colour "$s" 78 339 593 1 0,0,0 "lower rod bottom outline at y 339"
-expect_colour "$s" 78 340 593 56 247,247,239 "background below it"
+expect_lower_rod 9 page
 
 finish
