@@ -13,12 +13,10 @@
 // to an installed handler directly when no bridge is active; that is how
 // tests observe them. Qt's own widgets (buttons, sliders) still report
 // through Qt only.
-#include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
-#include "forms/Text.h"
 #include "forms/native/qt/QtBackend.h"
 
 #include <QAccessible>
@@ -33,8 +31,6 @@
 
 namespace native {
 namespace {
-
-QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
 
 // A reading that keeps changing is announced at most this often.
 constexpr qint64 CalmMs = 1000;
@@ -177,11 +173,9 @@ private:
     // message loop delivers them.
     void Press() {
         TControl& control = FControl;
-        auto alive = control.LifeToken();
         for (unsigned msg : {unsigned(WM_LBUTTONDOWN), unsigned(WM_LBUTTONUP)}) {
             TMessage m{msg, 0, MakeMousePos(control.Width() / 2, control.Height() / 2), 0};
-            Application->HandleExceptions([&] { control.Dispatch(m); });
-            if (alive.expired()) return;
+            if (!Deliver(control, [&] { control.Dispatch(m); })) return;
         }
     }
 

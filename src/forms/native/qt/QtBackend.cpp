@@ -47,14 +47,21 @@
 #include <vector>
 
 namespace native {
+
+QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+bool Deliver(TControl& control, const std::function<void()>& action) {
+    auto alive = control.LifeToken();
+    Application->HandleExceptions(action);
+    return !alive.expired();
+}
+
 namespace {
 
 QColor ToQColor(TColor c) {
     const TColor rgb = ColorToRGB(c);
     return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
 }
-
-QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
 
 QFont ToQFont(const TFont& f) {
     QFont font(QString::fromStdString(f.Name));
@@ -81,14 +88,6 @@ void EnsureFonts() {
     if (FontThread().joinable()) FontThread().join();
     for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
-}
-
-// Runs a framework handler as the message loop does; false when the
-// control was freed by it.
-bool Deliver(TControl& control, const std::function<void()>& action) {
-    auto alive = control.LifeToken();
-    Application->HandleExceptions(action);
-    return !alive.expired();
 }
 
 // Lays captions out without shaping them: each byte's glyph from the

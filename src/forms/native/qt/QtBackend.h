@@ -2,6 +2,11 @@
 // What the Qt backend's own files share; nothing outside native/qt sees it.
 #include "forms/Control.h"
 
+#include <QString>
+
+#include <functional>
+#include <string>
+
 class QWidget;
 
 namespace native {
@@ -16,6 +21,13 @@ public:
 protected:
     TControl& FControl;
 };
+
+// Windows-1250 text as Qt's.
+QString ToQString(const std::string& cp1250);
+
+// Runs a framework handler as the message loop does; false when the
+// control was freed by it.
+bool Deliver(TControl& control, const std::function<void()>& action);
 
 // The widget that draws `control`; null when it has none.
 QWidget* WidgetOf(const TControl* control);
