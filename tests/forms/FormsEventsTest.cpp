@@ -6,7 +6,9 @@
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Image.h"
+#include "forms/Label.h"
 #include "forms/Resources.h"
+#include "forms/Shape.h"
 #include "forms/Timer.h"
 #include "forms/TrackBar.h"
 
@@ -14,10 +16,15 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -408,6 +415,88 @@ TEST(Timer, HandlerMayFreeItsOwnTimer) {
     timer->SetInterval(10);
     RunFor(60);
     EXPECT_EQ(tick.Count, 1);
+}
+
+// What a timer's handler changes is painted in one frame when it returns.
+// Whatever each event changed (captions, a growing and shrinking bar, a
+// label over the bar), the screen at the next event must be what a full
+// repaint draws. A message box opened by one event must not stop the
+// frames of another timer while it is up.
+class TimerFrameTest : public EventTest {
+protected:
+    QWidget* Window() const { return NativeWidgetOf(form.get()); }
+    QImage OnScreen() const {
+        return QGuiApplication::primaryScreen()->grabWindow(Window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Full() const { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static void RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) RunFor(5);
+    }
+};
+
+TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
+    form->SetBounds(0, 0, 240, 90);
+    auto* bar = Add<TShape>(10, 40, 0, 20);
+    bar->SetBrushColor(clRed);
+    bar->SetPenColor(clRed);
+    auto* over = Add<TLabel>(30, 42, 10, 10);
+    over->SetTransparent(true);
+    auto* reading = Add<TLabel>(150, 5, 10, 10);
+    for (TLabel* l : {over, reading}) l->SetFont({"Arial Narrow", 27, clWindowText, false});
+    form->Show();
+    TTimer timer(form.get());
+    int mismatches = 0;
+    THandler tick([&](TObject*) {
+        const int n = tick.Count;
+        if (n > 1 && OnScreen() != Full() && ++mismatches <= 3)
+            ADD_FAILURE() << "the screen after event " << n - 1 << " differs from a full repaint";
+        reading->SetCaption(std::to_string(n / 10) + "," + std::to_string(n % 10) + " s");
+        if (n % 3 == 0) over->SetCaption(std::to_string(n) + " \xB0" "C");
+        bar->SetWidth(n < 40 ? n * 5 : 200 - (n - 40) * 30);
+        if (n == 45) timer.SetEnabled(false);
+    });
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    RunUntil([&] { return !timer.Enabled(); });
+    RunFor(50);
+    EXPECT_EQ(tick.Count, 45);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(OnScreen(), Full());
+}
+
+TEST_F(TimerFrameTest, AnotherTimerKeepsPaintingWhileAMessageBoxIsUp) {
+    form->SetBounds(0, 0, 200, 60);
+    auto* reading = Add<TLabel>(10, 10, 10, 10);
+    reading->SetFont({"Arial Narrow", 27, clWindowText, false});
+    reading->SetCaption("0");
+    form->Show();
+    // The real message box this time; closed below.
+    const auto hook = std::exchange(Application->OnShowMessage, nullptr);
+    TTimer failing(form.get()), counting(form.get());
+    std::string whenTheBoxOpened, painted;
+    THandler count([&](TObject*) { reading->SetCaption(std::to_string(count.Count)); });
+    THandler fail([&](TObject*) {
+        failing.SetEnabled(false);
+        // Looks at the screen once the other timer has moved on, then closes the box.
+        QTimer::singleShot(50, [&] {
+            const int from = count.Count;
+            RunUntil([&] { return count.Count >= from + 5; });
+            painted = OnScreen() == Full() ? reading->Caption() : "not what a full repaint draws";
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        whenTheBoxOpened = reading->Caption();
+        throw Exception("Chyba");
+    });
+    failing.OnTimer = fail.Event();
+    counting.OnTimer = count.Event();
+    failing.SetInterval(20);
+    counting.SetInterval(10);
+    RunUntil([&] { return !painted.empty(); });
+    counting.SetEnabled(false);
+    Application->OnShowMessage = hook;
+    ASSERT_FALSE(painted.empty()) << "the message box never appeared";
+    EXPECT_NE(painted, whenTheBoxOpened);
+    EXPECT_NE(painted, "not what a full repaint draws");
 }
 
 // ---- CreateForm ------------------------------------------------------------------

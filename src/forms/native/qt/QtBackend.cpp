@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegion>
 #include <QScreen>
 #include <QSlider>
 #include <QStaticText>
@@ -42,7 +43,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -100,6 +103,8 @@ class TFastText {
 public:
     explicit TFastText(const QFont& font) : FFont((EnsureFonts(), font)), FRaw(QRawFont::fromFont(font)) {
         FPair.assign(256 * 256, kUnknown);
+        FPairAdvance.assign(256 * 256, std::numeric_limits<qreal>::quiet_NaN());
+        FLastAdvance.fill(std::numeric_limits<qreal>::quiet_NaN());
     }
     const QFont& Font() const { return FFont; }
 
@@ -111,13 +116,12 @@ public:
         for (size_t i = 0; i + 1 < text.size(); ++i)
             if (!Simple(byte(i), byte(i + 1))) return false;
         QList<quint32> glyphs(qsizetype(text.size()));
-        for (size_t i = 0; i < text.size(); ++i) glyphs[qsizetype(i)] = FGlyph[byte(i)];
-        const QList<QPointF> advances = FRaw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
         QList<QPointF> positions(glyphs.size());
         qreal x = 0;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            positions[i] = QPointF(x, 0);
-            x += advances[i].x();
+        for (size_t i = 0; i < text.size(); ++i) {
+            glyphs[qsizetype(i)] = FGlyph[byte(i)];
+            positions[qsizetype(i)] = QPointF(x, 0);
+            x += i + 1 < text.size() ? Advance(byte(i), byte(i + 1)) : Advance(byte(i));
         }
         run.setRawFont(FRaw);
         run.setGlyphIndexes(glyphs);
@@ -125,6 +129,15 @@ public:
         width = x;
         ascent = FAscent;
         return true;
+    }
+
+    // The ink of the byte's glyph; only for bytes of a quick layout.
+    const QRectF& Ink(unsigned char c) {
+        if (!FInkKnown[c]) {
+            FInk[c] = FRaw.boundingRect(FGlyph[c]);
+            FInkKnown[c] = true;
+        }
+        return FInk[c];
     }
 
 private:
@@ -163,11 +176,29 @@ private:
         return true;
     }
 
+    // Kerning is by pairs: a glyph's kerned advance depends only on the one
+    // after it. Kept per pair, and per byte for the last glyph.
+    qreal Advance(unsigned char a, unsigned char b) {
+        qreal& advance = FPairAdvance[a * 256 + b];
+        if (std::isnan(advance))
+            advance = FRaw.advancesForGlyphIndexes(QList<quint32>{FGlyph[a], FGlyph[b]}, QRawFont::KernedAdvances)[0].x();
+        return advance;
+    }
+    qreal Advance(unsigned char a) {
+        qreal& advance = FLastAdvance[a];
+        if (std::isnan(advance)) advance = FRaw.advancesForGlyphIndexes(QList<quint32>{FGlyph[a]}, QRawFont::KernedAdvances)[0].x();
+        return advance;
+    }
+
     QFont FFont;
     QRawFont FRaw;
     qreal FAscent = -1;
     std::array<quint32, 256> FGlyph{};
     std::vector<unsigned char> FPair;
+    std::vector<qreal> FPairAdvance;
+    std::array<qreal, 256> FLastAdvance;
+    std::array<QRectF, 256> FInk;
+    std::array<bool, 256> FInkKnown{};
 };
 
 TFastText& FastTextFor(const QFont& font) {
@@ -176,6 +207,74 @@ TFastText& FastTextFor(const QFont& font) {
         if (t->Font() == font) return *t;
     return *cache.emplace_back(std::make_unique<TFastText>(font));
 }
+
+// What the timer's handlers change is painted at once when they are
+// done, in one frame: QWidget::update() would post a request and the frame
+// would take a second turn of the event loop (a wake-up, a poll and an
+// eventfd read and write), a hundred times a second.
+struct TPendingPaint {
+    QPointer<QWidget> Widget;
+    QRegion Region;  // in the widget's coordinates
+};
+int FrameDepth = 0;
+std::vector<TPendingPaint> PendingPaints;
+
+// Paints `r` of `w` (all of it when `r` is null) now or at the frame's end.
+void Invalidate(QWidget* w, const QRect& r = QRect()) {
+    if (FrameDepth == 0) {
+        if (r.isNull()) w->update();
+        else w->update(r);
+        return;
+    }
+    const QRegion add = r.isNull() ? QRegion(w->rect()) : QRegion(r & w->rect());
+    if (add.isEmpty()) return;
+    for (TPendingPaint& p : PendingPaints)
+        if (p.Widget == w) {
+            p.Region += add;
+            return;
+        }
+    PendingPaints.push_back({w, add});
+}
+
+void PaintPending() {
+    std::vector<TPendingPaint> pending;
+    pending.swap(PendingPaints);
+    std::erase_if(pending, [](const TPendingPaint& p) { return !p.Widget || !p.Widget->isVisible(); });
+    // The repaint of each window's last control paints what was marked
+    // before it at once. Only the first mark posts a request (Qt drops the
+    // later ones), so a frame that changes one control posts none.
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        QWidget* w = it->Widget;
+        const bool last = std::none_of(it + 1, pending.end(), [&](const TPendingPaint& p) { return p.Widget->window() == w->window(); });
+        if (last) w->repaint(it->Region);
+        else w->update(it->Region);
+    }
+}
+
+class TFrame {
+public:
+    TFrame() { ++FrameDepth; }
+    ~TFrame() {
+        if (--FrameDepth == 0) PaintPending();
+    }
+    TFrame(const TFrame&) = delete;
+    TFrame& operator=(const TFrame&) = delete;
+};
+
+// A modal loop inside a frame (a message box) paints as usual meanwhile.
+class TFrameSuspended {
+public:
+    TFrameSuspended() : FDepth(FrameDepth) {
+        FrameDepth = 0;
+        PaintPending();
+    }
+    ~TFrameSuspended() { FrameDepth = FDepth; }
+    TFrameSuspended(const TFrameSuspended&) = delete;
+    TFrameSuspended& operator=(const TFrameSuspended&) = delete;
+
+private:
+    const int FDepth;
+};
 
 // What every control widget does with pointer events.
 template <class Base>
@@ -221,28 +320,29 @@ public:
         }
         auto* label = dynamic_cast<TLabel*>(&FControl);
         if (!label || !FFast || FTextFont != font() || FTextFor != size() || FTextAlignment != label->Alignment()) {
-            update();
+            Invalidate(this);
             return;
         }
-        const QGlyphRun before = FRun;
+        const std::string before = FTextOf;
+        const QList<QPointF> op = FRun.positions();
         const int beforeX = FTextX;
         Relayout(*label);
         if (!FFast) {
-            update();
+            Invalidate(this);
             return;
         }
-        const QList<quint32> og = before.glyphIndexes(), ng = FRun.glyphIndexes();
-        const QList<QPointF> op = before.positions(), np = FRun.positions();
-        const QRawFont raw = FRun.rawFont();
+        const QList<QPointF> np = FRun.positions();
+        const std::string& now = FTextOf;
         QRectF ink;
-        for (qsizetype i = 0; i < std::max(og.size(), ng.size()); ++i) {
-            const bool inOld = i < og.size(), inNew = i < ng.size();
-            if (inOld && inNew && og[i] == ng[i] && op[i].x() + beforeX == np[i].x() + FTextX) continue;
-            if (inOld) ink |= raw.boundingRect(og[i]).translated(beforeX + op[i].x(), FAscent);
-            if (inNew) ink |= raw.boundingRect(ng[i]).translated(FTextX + np[i].x(), FAscent);
+        for (size_t i = 0; i < std::max(before.size(), now.size()); ++i) {
+            const bool inOld = i < before.size(), inNew = i < now.size();
+            if (inOld && inNew && before[i] == now[i] && op[qsizetype(i)].x() + beforeX == np[qsizetype(i)].x() + FTextX)
+                continue;
+            if (inOld) ink |= FFastText->Ink(static_cast<unsigned char>(before[i])).translated(beforeX + op[qsizetype(i)].x(), FAscent);
+            if (inNew) ink |= FFastText->Ink(static_cast<unsigned char>(now[i])).translated(FTextX + np[qsizetype(i)].x(), FAscent);
         }
         // Antialiasing and subpixel placement reach a little past the box.
-        if (!ink.isEmpty()) update(ink.toAlignedRect().adjusted(-2, -2, 2, 2));
+        if (!ink.isEmpty()) Invalidate(this, ink.toAlignedRect().adjusted(-2, -2, 2, 2));
     }
 
 protected:
@@ -288,11 +388,14 @@ private:
         return FTextOf == label.Caption() && FTextFont == font() && FTextFor == size() && FTextAlignment == label.Alignment();
     }
     void Relayout(const TLabel& label) {
+        if (!FFastText || FTextFont != font()) {
+            FTextFont = font();
+            FFastText = &FastTextFor(FTextFont);
+        }
         FTextOf = label.Caption();
-        FTextFont = font();
         FTextFor = size();
         FTextAlignment = label.Alignment();
-        FFast = FastTextFor(font()).Layout(FTextOf, FRun, FTextWidth, FAscent);
+        FFast = FFastText->Layout(FTextOf, FRun, FTextWidth, FAscent);
         if (!FFast) {
             FText.setText(ToQString(FTextOf));
             FText.setTextFormat(Qt::PlainText);
@@ -326,6 +429,7 @@ private:
     bool FCaptionChanges = false;  // since it was first drawn
     bool FPainted = false;
     bool FFast = false;  // FRun holds the caption, else FText
+    TFastText* FFastText = nullptr;  // for FTextFont
     QGlyphRun FRun;
     qreal FTextWidth = 0, FAscent = 0;
     int FTextX = 0;
@@ -546,7 +650,7 @@ public:
         if (FGraphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
             FGraphic->CaptionChanged();
         else if (what & (chText | chFont | chColor | chPicture | chState))
-            w->update();
+            Invalidate(w);
         if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
         if (what & chTabOrder) ApplyTabOrder(FControl);
     }
@@ -659,6 +763,7 @@ private:
         owed = std::max<qint64>(owed, 1);
         auto alive = FTimer.LifeToken();
         const unsigned generation = FGeneration;
+        TFrame frame;
         for (qint64 i = 0; i < owed; ++i) {
             ++FDelivered;
             Application->HandleExceptions([this] { FTimer.Tick(); });
@@ -770,6 +875,7 @@ void QuitMessageLoop() { QCoreApplication::quit(); }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
     EnsureFonts();
+    TFrameSuspended paintAsUsual;
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
 }
 
