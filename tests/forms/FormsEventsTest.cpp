@@ -418,8 +418,8 @@ TEST(Timer, HandlerMayFreeItsOwnTimer) {
 }
 
 // What a timer's handler changes is painted in one frame when it returns.
-// Whatever each event changed (captions, a growing and shrinking bar, a
-// label over the bar), the screen at the next event must be what a full
+// Whatever each event changed (captions, a bar with a border growing and
+// shrinking, a label over the bar), the screen at the next event must be what a full
 // repaint draws. A message box opened by one event must not stop the
 // frames of another timer while it is up.
 class TimerFrameTest : public EventTest {
@@ -438,7 +438,7 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
     form->SetBounds(0, 0, 240, 90);
     auto* bar = Add<TShape>(10, 40, 0, 20);
     bar->SetBrushColor(clRed);
-    bar->SetPenColor(clRed);
+    bar->SetPenColor(clBlack);
     auto* over = Add<TLabel>(30, 42, 10, 10);
     over->SetTransparent(true);
     auto* reading = Add<TLabel>(150, 5, 10, 10);
@@ -453,6 +453,7 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
         reading->SetCaption(std::to_string(n / 10) + "," + std::to_string(n % 10) + " s");
         if (n % 3 == 0) over->SetCaption(std::to_string(n) + " \xB0" "C");
         bar->SetWidth(n < 40 ? n * 5 : 200 - (n - 40) * 30);
+        if (n % 10 == 0) bar->SetHeight(n % 20 == 0 ? 14 : 24);
         if (n == 45) timer.SetEnabled(false);
     });
     timer.OnTimer = tick.Event();

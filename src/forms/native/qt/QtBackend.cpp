@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -352,10 +353,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, Pos(e));
     }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         FPainted = true;
         QPainter p(this);
-        if (auto* label = dynamic_cast<TLabel*>(&FControl)) PaintLabel(p, *label);
+        if (auto* label = dynamic_cast<TLabel*>(&FControl)) PaintLabel(p, *label, e->rect());
         else if (auto* shape = dynamic_cast<TShape*>(&FControl)) PaintShape(p, *shape);
         else if (auto* image = dynamic_cast<TImage*>(&FControl)) PaintImage(p, *image);
     }
@@ -374,14 +375,45 @@ private:
         const QPoint pt = e->position().toPoint();
         return MakeMousePos(pt.x(), pt.y());
     }
-    void PaintLabel(QPainter& p, const TLabel& label) {
+    void PaintLabel(QPainter& p, const TLabel& label, const QRect& area) {
         if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
         else if (FOverPlainForm) p.fillRect(rect(), ToQColor(label.Parent()->EffectiveColor()));
         if (!LaidOut(label)) Relayout(label);
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
-        if (FFast) p.drawGlyphRun(QPointF(FTextX, FAscent), FRun);
+        if (FFast) DrawGlyphsWithin(p, area);
         else p.drawStaticText(FTextX, 0, FText);
+    }
+    // Qt blends every glyph of a run, even those the clip leaves out; a
+    // changed digit repaints a small rectangle. The ink boxes get the same
+    // margin as the rectangles repainted for a changed caption.
+    void DrawGlyphsWithin(QPainter& p, const QRect& area) {
+        const QPointF origin(FTextX, FAscent);
+        if (area.contains(rect())) {
+            p.drawGlyphRun(origin, FRun);
+            return;
+        }
+        const QList<quint32> glyphs = FRun.glyphIndexes();
+        const QList<QPointF> positions = FRun.positions();
+        QList<quint32> inGlyphs;
+        QList<QPointF> inPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF ink = FFastText->Ink(static_cast<unsigned char>(FTextOf[size_t(i)]))
+                                   .translated(origin + positions[i])
+                                   .adjusted(-2, -2, 2, 2);
+            if (!ink.intersects(QRectF(area))) continue;
+            inGlyphs.append(glyphs[i]);
+            inPositions.append(positions[i]);
+        }
+        if (inGlyphs.size() == glyphs.size()) {
+            p.drawGlyphRun(origin, FRun);
+        } else if (!inGlyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(FRun.rawFont());
+            run.setGlyphIndexes(inGlyphs);
+            run.setPositions(inPositions);
+            p.drawGlyphRun(origin, run);
+        }
     }
     // Laid out once per caption, font and size, not on every paint.
     bool LaidOut(const TLabel& label) const {
@@ -617,6 +649,7 @@ public:
         if (what & chBounds) {
             if (form) w->resize(FControl.Width(), FControl.Height());
             else w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
+            if (FShape) RedrawBorders(w, before.size());
         }
         if (what & chEnabled) w->setEnabled(FControl.Enabled());
         if (what & chFont) w->setFont(ToQFont(FControl.Font()));
@@ -631,7 +664,11 @@ public:
             if (FSlider) FSlider->Sync();
             // Shapes and opaque labels cover their whole rectangle: Qt need
             // not paint what lies beneath them first.
-            if (FShape) w->setAttribute(Qt::WA_OpaquePaintEvent);
+            if (FShape) {
+                w->setAttribute(Qt::WA_OpaquePaintEvent);
+                // A growing bar: Qt repaints only the part that is new.
+                w->setAttribute(Qt::WA_StaticContents);
+            }
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
@@ -656,6 +693,16 @@ public:
     }
 
 private:
+    // A rectangle keeps its pixels where it stays when resized; only its
+    // right and bottom edges, old and new, change colour.
+    static void RedrawBorders(QWidget* w, QSize before) {
+        const QSize now = w->size();
+        if (now == before) return;
+        for (int x : {before.width() - 1, now.width() - 1})
+            if (x >= 0) Invalidate(w, QRect(x, 0, 1, now.height()));
+        for (int y : {before.height() - 1, now.height() - 1})
+            if (y >= 0) Invalidate(w, QRect(0, y, now.width(), 1));
+    }
     static void ShowForm(TForm& form, QWidget* w) {
         EnsureFonts();
         QScreen* screen = QGuiApplication::primaryScreen();
