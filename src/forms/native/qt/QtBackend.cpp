@@ -697,11 +697,12 @@ private:
     // right and bottom edges, old and new, change colour.
     static void RedrawBorders(QWidget* w, QSize before) {
         const QSize now = w->size();
-        if (now == before) return;
-        for (int x : {before.width() - 1, now.width() - 1})
-            if (x >= 0) Invalidate(w, QRect(x, 0, 1, now.height()));
-        for (int y : {before.height() - 1, now.height() - 1})
-            if (y >= 0) Invalidate(w, QRect(0, y, now.width(), 1));
+        // From the old edge to the new one (Qt repaints what lies between
+        // when it grows; it is gone when it shrinks).
+        const int x0 = std::min(before.width(), now.width()), x1 = std::max(before.width(), now.width());
+        if (x0 != x1) Invalidate(w, QRect(x0 - 1, 0, x1 - x0 + 1, now.height()));
+        const int y0 = std::min(before.height(), now.height()), y1 = std::max(before.height(), now.height());
+        if (y0 != y1) Invalidate(w, QRect(0, y0 - 1, now.width(), y1 - y0 + 1));
     }
     static void ShowForm(TForm& form, QWidget* w) {
         EnsureFonts();
