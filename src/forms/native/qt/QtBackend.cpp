@@ -103,8 +103,6 @@ void EnsureFonts() {
 class TFastText {
 public:
     explicit TFastText(const QFont& font) : FFont((EnsureFonts(), font)), FRaw(QRawFont::fromFont(font)) {
-        FPair.assign(256 * 256, kUnknown);
-        FPairAdvance.assign(256 * 256, std::numeric_limits<qreal>::quiet_NaN());
         FLastAdvance.fill(std::numeric_limits<qreal>::quiet_NaN());
     }
     const QFont& Font() const { return FFont; }
@@ -145,7 +143,7 @@ private:
     enum : unsigned char { kUnknown, kSimple, kComplex };
 
     bool Simple(unsigned char a, unsigned char b) {
-        unsigned char& state = FPair[a * 256 + b];
+        unsigned char& state = Row(a).State[b];
         if (state == kUnknown) state = Check(a, b) ? kSimple : kComplex;
         return state == kSimple;
     }
@@ -180,7 +178,7 @@ private:
     // Kerning is by pairs: a glyph's kerned advance depends only on the one
     // after it. Kept per pair, and per byte for the last glyph.
     qreal Advance(unsigned char a, unsigned char b) {
-        qreal& advance = FPairAdvance[a * 256 + b];
+        qreal& advance = Row(a).Advance[b];
         if (std::isnan(advance))
             advance = FRaw.advancesForGlyphIndexes(QList<quint32>{FGlyph[a], FGlyph[b]}, QRawFont::KernedAdvances)[0].x();
         return advance;
@@ -195,8 +193,19 @@ private:
     QRawFont FRaw;
     qreal FAscent = -1;
     std::array<quint32, 256> FGlyph{};
-    std::vector<unsigned char> FPair;
-    std::vector<qreal> FPairAdvance;
+    // What is known of the pairs that start with one byte; made on first
+    // use, as a caption uses only a few bytes (a full table of every font
+    // would cost start-up half a megabyte of fresh pages each).
+    struct TRow {
+        std::array<unsigned char, 256> State{};  // kUnknown
+        std::array<qreal, 256> Advance;
+        TRow() { Advance.fill(std::numeric_limits<qreal>::quiet_NaN()); }
+    };
+    TRow& Row(unsigned char a) {
+        if (!FRows[a]) FRows[a] = std::make_unique<TRow>();
+        return *FRows[a];
+    }
+    std::array<std::unique_ptr<TRow>, 256> FRows;
     std::array<qreal, 256> FLastAdvance;
     std::array<QRectF, 256> FInk;
     std::array<bool, 256> FInkKnown{};
@@ -571,6 +580,8 @@ class TFormWidget : public TControlWidget<QWidget> {
 public:
     explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form) {
         setAttribute(Qt::WA_DeleteOnClose, false);
+        // paintEvent fills the whole form: Qt need not fill it first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     // Before the first show, and when the colour changes: lets the X server
@@ -593,7 +604,6 @@ public:
         if (FServerPainted == on) return;
         FServerPainted = on;
         setAttribute(Qt::WA_PaintOnScreen, on);
-        setAttribute(Qt::WA_OpaquePaintEvent, on);
         setAttribute(Qt::WA_NoSystemBackground, on);
         update();
     }
