@@ -156,9 +156,10 @@ void TForm1::ShowReading(const RodReading& reading, TLabel* temperature, TShape*
 
 void TForm1::Timer1Timer(TObject*) {
     AdvanceTicks();
-    const RodReading upper = ReadRod(trcS1->Position());
+    const char separator = RegionalDecimalSeparator();  // read once an event
+    const RodReading upper = ReadRod(trcS1->Position(), separator);
     ShowReading(upper, lblHT, Teplo1, lblt1, Shape1);
-    const RodReading lower = ReadRod(trcS2->Position());
+    const RodReading lower = ReadRod(trcS2->Position(), separator);
     ShowReading(lower, lblDT, Teplo2, lblt2, Shape2);
     if (RunFinished(upper, lower)) {
         Timer1->SetEnabled(false);
