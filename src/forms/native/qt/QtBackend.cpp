@@ -229,14 +229,13 @@ struct TPendingPaint {
 int FrameDepth = 0;
 std::vector<TPendingPaint> PendingPaints;
 
-// Paints `r` of `w` (all of it when `r` is null) now or at the frame's end.
-void Invalidate(QWidget* w, const QRect& r = QRect()) {
+// Paints `r` of `w` now or at the frame's end.
+void Invalidate(QWidget* w, const QRect& r) {
     if (FrameDepth == 0) {
-        if (r.isNull()) w->update();
-        else w->update(r);
+        w->update(r);
         return;
     }
-    const QRegion add = r.isNull() ? QRegion(w->rect()) : QRegion(r & w->rect());
+    const QRegion add(r & w->rect());
     if (add.isEmpty()) return;
     for (TPendingPaint& p : PendingPaints)
         if (p.Widget == w) {
@@ -245,6 +244,8 @@ void Invalidate(QWidget* w, const QRect& r = QRect()) {
         }
     PendingPaints.push_back({w, add});
 }
+
+void Invalidate(QWidget* w) { Invalidate(w, w->rect()); }
 
 void PaintPending() {
     std::vector<TPendingPaint> pending;
