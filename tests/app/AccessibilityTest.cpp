@@ -4,6 +4,7 @@
 // whole run, calm but ending on the final value.
 #include "AppTestSupport.h"
 #include "forms/Text.h"
+#include "support/FormWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ namespace {
 
 using namespace apptest;
 
-// The top-level widget of `form`, found by a caption set for the search.
-QWidget* WindowOf(TForm* form) {
-    const std::string caption = form->Caption();
-    const QString marker = QStringLiteral("accessibility-search-%1").arg(quintptr(form));
-    form->SetCaption(marker.toStdString());
-    QWidget* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == marker) found = w;
-    form->SetCaption(caption);
-    return found;
-}
-
 void Walk(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& all) {
     all.push_back(iface);
     for (int i = 0; i < iface->childCount(); ++i)
@@ -51,7 +40,7 @@ void Walk(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& all) 
 
 std::vector<QAccessibleInterface*> Tree(TForm* form) {
     std::vector<QAccessibleInterface*> all;
-    QWidget* window = WindowOf(form);
+    QWidget* window = FormWindowOf(form);
     if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
         Walk(root, all);
     return all;

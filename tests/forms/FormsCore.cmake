@@ -10,5 +10,7 @@ add_executable(forms_core_test
   FormsKeyboardTest.cpp
 )
 target_link_libraries(forms_core_test PRIVATE forms Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+# Helpers shared by the test programs (support/).
+target_include_directories(forms_core_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 gtest_discover_tests(forms_core_test DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -4,6 +4,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Text.h"
+#include "support/FormWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,11 @@
 #include <cstdlib>
 #include <string>
 
-// The widget that draws `control`, or null when it has none. A form's
-// window is recognised by a caption set for the search; a control's widget
-// is the child of its parent's widget that has the control's bounds.
+// The widget that draws `control`, or null when it has none. A control's
+// widget is the child of its parent's widget that has the control's bounds.
 QWidget* NativeWidgetOf(const TControl* control) {
     if (!control) return nullptr;
-    if (auto* form = dynamic_cast<const TForm*>(control)) {
-        auto* f = const_cast<TForm*>(form);
-        const std::string caption = f->Caption();
-        const QString marker = QStringLiteral("native-widget-search-%1").arg(quintptr(f));
-        f->SetCaption(marker.toStdString());
-        QWidget* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == marker) found = w;
-        f->SetCaption(caption);
-        return found;
-    }
+    if (auto* form = dynamic_cast<const TForm*>(control)) return FormWindowOf(const_cast<TForm*>(form));
     QWidget* parent = NativeWidgetOf(control->Parent());
     if (!parent) return nullptr;
     const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
