@@ -418,20 +418,28 @@ TEST(Timer, HandlerMayFreeItsOwnTimer) {
 }
 
 // What a timer's handler changes is painted in one frame when it returns.
-// Whatever each event changed (captions, a bar with a border growing and
-// shrinking, a label over the bar), the screen at the next event must be what a full
-// repaint draws. A message box opened by one event must not stop the
-// frames of another timer while it is up.
+// Whatever each event changed (a bar with a border growing and shrinking, a
+// label over the bar, a reading alone, a reading with a shape on top of
+// it), the screen at the next event must be what a full repaint draws. A
+// message box opened by one event must not stop the frames of another
+// timer while it is up.
 class TimerFrameTest : public EventTest {
 protected:
-    QWidget* Window() const { return NativeWidgetOf(form.get()); }
-    QImage OnScreen() const {
+    // Found once: the search changes the form's caption.
+    QWidget* Window() {
+        if (!FWindow) FWindow = NativeWidgetOf(form.get());
+        return FWindow;
+    }
+    QImage OnScreen() {
         return QGuiApplication::primaryScreen()->grabWindow(Window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    QImage Full() const { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Full() { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static void RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) RunFor(5);
     }
+
+private:
+    QWidget* FWindow = nullptr;
 };
 
 TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
@@ -442,17 +450,26 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
     auto* over = Add<TLabel>(30, 42, 10, 10);
     over->SetTransparent(true);
     auto* reading = Add<TLabel>(150, 5, 10, 10);
-    for (TLabel* l : {over, reading}) l->SetFont({"Arial Narrow", 27, clWindowText, false});
+    auto* covered = Add<TLabel>(150, 50, 10, 10);
+    auto* onTop = Add<TShape>(160, 55, 8, 30);
+    onTop->SetBrushColor(clBlack);
+    for (TLabel* l : {over, reading, covered}) l->SetFont({"Arial Narrow", 27, clWindowText, false});
     form->Show();
     TTimer timer(form.get());
     int mismatches = 0;
+    const auto seconds = [](int n) { return std::to_string(n / 10) + "," + std::to_string(n % 10) + " s"; };
     THandler tick([&](TObject*) {
         const int n = tick.Count;
         if (n > 1 && OnScreen() != Full() && ++mismatches <= 3)
             ADD_FAILURE() << "the screen after event " << n - 1 << " differs from a full repaint";
-        reading->SetCaption(std::to_string(n / 10) + "," + std::to_string(n % 10) + " s");
-        if (n % 3 == 0) over->SetCaption(std::to_string(n) + " \xB0" "C");
-        bar->SetWidth(n < 40 ? n * 5 : 200 - (n - 40) * 30);
+        // Most events change one label alone, as the readings do; one of
+        // them has a shape on top.
+        if (n % 2) reading->SetCaption(seconds(n));
+        else covered->SetCaption(seconds(n));
+        if (n % 3 == 0) {
+            over->SetCaption(std::to_string(n) + " \xB0" "C");
+            bar->SetWidth(n < 40 ? n * 5 : 200 - (n - 40) * 30);
+        }
         if (n % 10 == 0) bar->SetHeight(n % 20 == 0 ? 14 : 24);
         if (n == 45) timer.SetEnabled(false);
     });

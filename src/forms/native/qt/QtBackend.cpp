@@ -697,8 +697,8 @@ public:
         if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
         if (FGraphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
             FGraphic->CaptionChanged();
-        else if (what & (chText | chFont | chColor | chPicture | chState))
-            Invalidate(w);
+        else if (what & (chFont | chColor | chPicture | chState | (FGraphic ? chText : 0u)))
+            Invalidate(w);  // a form's title and Qt's own controls' texts need no repaint from us
         if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
         if (what & chTabOrder) ApplyTabOrder(FControl);
     }
