@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,7 @@ struct Options {
     int upper = 100;      // trcS1
     int lower = 10;       // trcS2
     int quietAfter = 20;  // events after the upper rod saturates before it must stay still
-    bool floor = false;   // no program: a bare 10 ms timer, for the event loop's own cost
+    int floor = 0;        // no program: 1 a bare 10 ms timer (the event loop's own cost), 2 a plain Qt window that redraws one reading per event
     bool opaque = false;  // trial: mark widgets that fill their whole rectangle as opaque
     bool hidden = false;  // trial: hide the window during the run, to part painting from the rest
 };
@@ -207,21 +210,53 @@ Options ParseOptions(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--upper")) o.upper = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--lower")) o.lower = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--quiet-after")) o.quietAfter = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--floor")) o.floor = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--floor")) o.floor = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--opaque")) o.opaque = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--hidden")) o.hidden = std::atoi(argv[i + 1]) != 0;
         else {
-            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1] [--opaque 0|1] [--hidden 0|1]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1|2] [--opaque 0|1] [--hidden 0|1]\n", argv[0]);
             std::exit(2);
         }
     }
     return o;
 }
 
-// The same 3,000 events of a precise 10 ms QTimer with nothing to do and
-// nothing on screen: what the event loop alone costs and how it keeps time.
-int RunFloor() {
+// A reading redrawn the plain Qt way: a widget of its own, its whole
+// rectangle filled and the text laid out by QPainter on every paint.
+class PlainReading : public QWidget {
+public:
+    explicit PlainReading(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QFont f(QStringLiteral("Arial Narrow"));
+        f.setPixelSize(27);
+        setFont(f);
+    }
+    QString text;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+};
+
+// The same 3,000 events of a precise 10 ms QTimer with no program. Floor 1:
+// nothing to do and nothing on screen, what the event loop alone costs and
+// how it keeps time. Floor 2: an 800 x 450 window whose one reading ("12,34
+// s") is repainted on every event, the least a painting program does; set
+// up as the program is (the same application settings and fonts).
+int RunFloor(int floor) {
     Application->Initialize();
+    std::unique_ptr<QWidget> window;
+    PlainReading* reading = nullptr;
+    if (floor == 2) {
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(800, 450);
+        reading = new PlainReading(window.get());
+        reading->setGeometry(679, 235, 90, 31);
+        window->show();
+    }
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     std::vector<Clock::time_point> times;
@@ -230,6 +265,11 @@ int RunFloor() {
     Clock::time_point start;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         times.push_back(Clock::now());
+        if (reading) {
+            const auto n = times.size();
+            reading->text = QString::asprintf("%zu,%02zu s", n / 100, n % 100);
+            reading->repaint();
+        }
         if (times.size() < 3000) return;
         const double wall = Seconds(times.back() - start);
         std::printf("RESULT events=%zu\nRESULT wall_s=%.4f\n", times.size(), wall);
@@ -254,7 +294,7 @@ int RunFloor() {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    if (options.floor) return RunFloor();
+    if (options.floor) return RunFloor(options.floor);
     if (!FindResource("RCDATA", "TFORM1")) {
         std::fprintf(stderr, "bench_pace: the program's layouts are not linked in\n");
         return 1;
