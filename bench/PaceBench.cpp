@@ -1,6 +1,6 @@
 // The program in its own event loop, through one full run at normal speed:
 // how closely the simulated clock keeps up with the wall clock, what the run
-// costs in CPU, and which widgets repaint while it goes on.
+// costs in CPU, and which widgets and controls repaint while it goes on.
 //
 // Starts as app.cpp does, sets the sliders as a user would, presses Start
 // and watches the run through a wrapper around Timer1's handler. Prints
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -48,14 +49,26 @@ double CpuSeconds() {
 // Which part of the run a paint falls in.
 enum Phase { Before, Running, Quiet, PhaseCount };
 
+// Paint events per widget; and per graphic control, those of the widget
+// it lies on (the form or a group box) that reach into its rectangle.
 class PaintCounter : public QObject {
 public:
     Phase phase = Before;
     std::map<QWidget*, std::array<long, PhaseCount>> counts;
+    std::map<QWidget*, std::vector<const TControl*>> drawnBy;
+    std::map<const TControl*, std::array<long, PhaseCount>> drawn;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType()) ++counts[static_cast<QWidget*>(o)][phase];
+        if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        ++counts[w][phase];
+        auto it = drawnBy.find(w);
+        if (it == drawnBy.end()) return false;
+        const QRegion& region = static_cast<QPaintEvent*>(e)->region();
+        for (const TControl* c : it->second)
+            if (c->Visible() && region.intersects(QRect(c->Left(), c->Top(), c->Width(), c->Height())))
+                ++drawn[c][phase];
         return false;
     }
 };
@@ -65,7 +78,6 @@ struct Options {
     int lower = 10;       // trcS2
     int quietAfter = 20;  // events after the upper rod saturates before it must stay still
     int floor = 0;        // no program: 1 a bare 10 ms timer (the event loop's own cost), 2 a plain Qt window that redraws one reading per event
-    bool opaque = false;  // trial: mark widgets that fill their whole rectangle as opaque
     bool hidden = false;  // trial: hide the window during the run, to part painting from the rest
 };
 
@@ -104,32 +116,35 @@ public:
 
 private:
     // Names the program's widgets by their place: the framework does not
-    // expose which QWidget belongs to which control, but every control
-    // sits where its bounds say. Done before Start, while the red bars are
-    // still 0 px wide and so differ from the rod bodies under them.
+    // expose which QWidget belongs to which control, but every windowed
+    // control sits where its bounds say. Graphic controls are drawn by the
+    // widget of the control they lie on.
     void MapWidgets() {
         QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->size() == QSize(Form1->Width(), Form1->Height())) window = w;
         FNames[window] = "Form1";
         auto rect = [](const TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); };
+        std::map<const TControl*, QWidget*> widgetOf{{Form1, window}};
         for (int i = 0; i < Form1->ComponentCount(); ++i) {
             auto* c = dynamic_cast<TControl*>(Form1->Components(i));
-            if (!c) continue;
+            if (!c || !c->IsWindowed()) continue;
             for (QWidget* w : QApplication::allWidgets()) {
-                if (w->window() != window || w == window || w->geometry() != rect(c)) continue;
+                if (w->window() != window || w == window || !w->isVisible() || w->geometry() != rect(c)) continue;
                 QWidget* parent = w->parentWidget();
                 const bool sameParent = c->Parent() == Form1 ? parent == window
                                                              : parent && parent->geometry() == rect(c->Parent());
                 if (!sameParent) continue;
                 std::string& name = FNames[w];
                 name += (name.empty() ? "" : "/") + c->Name();
-                // What the framework's widgets could declare: an opaque label
-                // or a shape covers its rectangle, so nothing beneath needs painting.
-                auto* label = dynamic_cast<TLabel*>(c);
-                if (FOptions.opaque && ((label && !label->Transparent()) || dynamic_cast<TShape*>(c)))
-                    w->setAttribute(Qt::WA_OpaquePaintEvent);
+                if (!widgetOf.count(c)) widgetOf[c] = w;
             }
+        }
+        for (int i = 0; i < Form1->ComponentCount(); ++i) {
+            auto* c = dynamic_cast<TControl*>(Form1->Components(i));
+            if (!c || c->IsWindowed() || !c->Parent()) continue;
+            auto host = widgetOf.find(c->Parent());
+            if (host != widgetOf.end()) FPaints.drawnBy[host->second].push_back(c);
         }
         FWindow = window;
     }
@@ -173,17 +188,24 @@ private:
         std::printf("RESULT gaps_over_15ms=%ld\n", late);
         std::printf("RESULT upper_saturated_at_event=%ld\n", FSaturatedAt);
 
-        // Paints per widget, by name; the upper rod's own widgets must stay
-        // unpainted once it no longer changes.
+        // Paint events per widget, by name, then the graphic controls they
+        // reached; the upper rod's controls must stay unpainted once it no
+        // longer changes.
         std::map<std::string, std::array<long, PhaseCount>> byName;
         for (auto& [w, c] : FPaints.counts)
             for (int p = 0; p < PhaseCount; ++p) byName[NameOf(w)][p] += c[p];
         long running = 0, quietUpper = 0;
-        const char* upperParts[] = {"lblHT", "lblt1", "Teplo1", "Shape1"};
         std::printf("PAINTS %-28s %8s %8s %8s\n", "widget", "before", "running", "quiet");
         for (auto& [name, c] : byName) {
             std::printf("PAINTS %-28s %8ld %8ld %8ld\n", name.c_str(), c[Before], c[Running], c[Quiet]);
             running += c[Running] + c[Quiet];
+        }
+        std::map<std::string, std::array<long, PhaseCount>> controls;
+        for (auto& [control, c] : FPaints.drawn) controls[control->Name()] = c;
+        const char* upperParts[] = {"lblHT", "lblt1", "Teplo1", "Shape1"};
+        std::printf("PAINTS %-28s %8s %8s %8s\n", "graphic control", "before", "running", "quiet");
+        for (auto& [name, c] : controls) {
+            std::printf("PAINTS %-28s %8ld %8ld %8ld\n", name.c_str(), c[Before], c[Running], c[Quiet]);
             for (const char* part : upperParts)
                 if (name == part) quietUpper += c[Quiet];
         }
@@ -211,10 +233,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--lower")) o.lower = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--quiet-after")) o.quietAfter = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--floor")) o.floor = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--opaque")) o.opaque = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--hidden")) o.hidden = std::atoi(argv[i + 1]) != 0;
         else {
-            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1|2] [--opaque 0|1] [--hidden 0|1]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1|2] [--hidden 0|1]\n", argv[0]);
             std::exit(2);
         }
     }

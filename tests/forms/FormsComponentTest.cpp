@@ -32,6 +32,7 @@
 #include <vector>
 
 QWidget* NativeWidgetOf(const TControl* control);
+QImage GrabControl(const TControl* control);
 
 namespace {
 
@@ -332,11 +333,10 @@ TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
     static const std::vector<unsigned char> blue = SolidBmp(6, 6, 0, 0, 255);
     RegisterResource("PICTURE", "red-3.bmp", red);
     RegisterResource("PICTURE", "blue-6.bmp", blue);
+    form->SetBounds(0, 0, 20, 20);
     auto* image = new TImage(form.get());
     image->SetParent(form.get());
     image->SetBounds(0, 0, 6, 6);
-    QWidget* w = NativeWidgetOf(image);
-    ASSERT_NE(w, nullptr);
     // Use up the allocator's free blocks of a picture's size, so that the
     // next one freed is the next one handed out; and try several rounds.
     std::vector<std::shared_ptr<const TBitmapData>> drain;
@@ -348,7 +348,7 @@ TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
         image->SetPicture(TPicture());  // the image was the old picture's only holder
         next.LoadFromResource(big ? "blue-6.bmp" : "red-3.bmp");
         image->SetPicture(next);
-        const QImage shot = w->grab().toImage();
+        const QImage shot = GrabControl(image);
         const QColor colour = big ? QColor(0, 0, 255) : QColor(255, 0, 0);
         EXPECT_EQ(shot.pixelColor(1, 1), colour) << "round " << round;
         if (big) {
@@ -391,6 +391,32 @@ TEST_F(ParentTest, TransparentLabelNeverCoversWhatLiesBeneath) {
     EXPECT_EQ(at(45, 35), red) << "shape shown again";
 }
 
+// A label's text ends at its rectangle, however long the caption.
+TEST_F(ParentTest, CaptionIsCutAtTheLabelsEdge) {
+    form->SetBounds(0, 0, 200, 60);
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetAutoSize(false);
+    label->SetTransparent(true);
+    label->SetFont({"Arial Narrow", 27, clWindowText, false});
+    label->SetBounds(10, 10, 25, 40);
+    QWidget* w = NativeWidgetOf(form.get());
+    ASSERT_NE(w, nullptr);
+    const QColor face = QColor::fromRgb(240, 240, 240);
+    for (const char* caption : {"WWWWWW", "100 \xB0" "C", "\x80\x84 \xA7 ffi"}) {
+        label->SetCaption(caption);
+        const QImage shot = w->grab().toImage();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) {
+                if (shot.pixelColor(x, y) == face) continue;
+                (QRect(10, 10, 25, 40).contains(x, y) ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 0) << caption;
+        EXPECT_EQ(outside, 0) << caption;
+    }
+}
+
 // Labels lay out their captions their own quick way where they can; what
 // they draw must be exactly what Qt's full text layout draws, kerned pairs,
 // accents and fallbacks included.
@@ -411,14 +437,14 @@ TEST_F(ParentTest, LabelDrawsCaptionsAsTheFullTextLayoutDoes) {
                            {"MS Sans Serif", 16, clWindowText, true}};
     auto* label = new TLabel(form.get());
     label->SetParent(form.get());
-    QWidget* w = NativeWidgetOf(label);
+    QWidget* w = NativeWidgetOf(label);  // holds the font as Qt resolved it
     ASSERT_NE(w, nullptr);
     int mismatches = 0;
     for (const TFont& font : fonts) {
         label->SetFont(font);
         for (const std::string& caption : captions) {
             label->SetCaption(caption);
-            const QImage drawn = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage drawn = GrabControl(label).convertToFormat(QImage::Format_RGB32);
             QImage expected(drawn.size(), QImage::Format_RGB32);
             expected.fill(QColor::fromRgb(240, 240, 240));
             QPainter p(&expected);

@@ -5,6 +5,7 @@
 #include "forms/Button.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/Resources.h"
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,11 +107,20 @@ protected:
         c->SetBounds(left, top, width, height);
         return c;
     }
-    void SendEnterLeave(QWidget* w) {
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(w->mapToGlobal(QPoint(1, 1))));
-        QApplication::sendEvent(w, &enter);
+    // The form's window: graphic controls get the pointer through it.
+    QWidget* Window() { return NativeWidgetOf(form.get()); }
+    void MoveTo(QWidget* w, QPoint pos) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void Leave(QWidget* w) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w, &leave);
+    }
+    void ClickAt(QWidget* w, QPoint press, QPoint release) {
+        SendMouse(w, QEvent::MouseButtonPress, press);
+        SendMouse(w, QEvent::MouseButtonRelease, release);
     }
     std::unique_ptr<TEventForm> form = std::make_unique<TEventForm>(nullptr);
 };
@@ -124,12 +135,55 @@ TEST_F(EventTest, MouseEnterAndLeaveReachTheOverridingControl) {
     EXPECT_EQ(image->Enters, 1);
     EXPECT_EQ(image->Leaves, 2);
 
-    // The same through the native widget's pointer events.
-    QWidget* w = NativeWidgetOf(image);
+    // The same through the pointer moving over the form's window.
+    QWidget* w = Window();
     ASSERT_NE(w, nullptr);
-    SendEnterLeave(w);
+    MoveTo(w, QPoint(15, 15));
+    MoveTo(w, QPoint(20, 25));
     EXPECT_EQ(image->Enters, 2);
+    MoveTo(w, QPoint(60, 15));
     EXPECT_EQ(image->Leaves, 3);
+    MoveTo(w, QPoint(49, 39));  // its last pixel
+    EXPECT_EQ(image->Enters, 3);
+    Leave(w);
+    EXPECT_EQ(image->Leaves, 4);
+}
+
+// Later graphic controls lie above earlier ones, windowed controls above
+// them all; the pointer finds what is drawn on top.
+TEST_F(EventTest, PointerEntersOnlyTheControlOnTop) {
+    auto* below = Add<THoverImage>(10, 10, 40, 30);
+    auto* above = Add<THoverImage>(30, 10, 40, 30);
+    auto* button = Add<TButton>(60, 10, 40, 30);
+    QWidget* w = Window();
+    ASSERT_NE(w, nullptr);
+    MoveTo(w, QPoint(20, 20));
+    EXPECT_EQ(below->Enters, 1);
+    MoveTo(w, QPoint(40, 20));  // where both lie
+    EXPECT_EQ(below->Leaves, 1);
+    EXPECT_EQ(above->Enters, 1);
+    // On to the button: Qt tells the button, and the picture is left.
+    QWidget* b = NativeWidgetOf(button);
+    ASSERT_NE(b, nullptr);
+    QEnterEvent enter(QPointF(1, 1), QPointF(61, 11), QPointF(b->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(above->Leaves, 1);
+    EXPECT_EQ(below->Enters, 1);
+}
+
+TEST_F(EventTest, PointerOverAControlShowsItsCursor) {
+    auto* image = Add<TImage>(10, 10, 40, 30);
+    image->SetCursor(TCursor::crHandPoint);
+    QWidget* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    MoveTo(w, QPoint(15, 15));
+    EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+    image->SetCursor(TCursor::crDefault);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    image->SetCursor(TCursor::crHandPoint);
+    MoveTo(w, QPoint(60, 15));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(EventTest, MouseEnterAndLeaveAreHarmlessToAPlainControl) {
@@ -140,9 +194,10 @@ TEST_F(EventTest, MouseEnterAndLeaveAreHarmlessToAPlainControl) {
         TMessage m{msg};
         image->Dispatch(m);
     }
-    QWidget* w = NativeWidgetOf(image);
+    QWidget* w = Window();
     ASSERT_NE(w, nullptr);
-    SendEnterLeave(w);
+    MoveTo(w, QPoint(15, 15));
+    Leave(w);
     EXPECT_EQ(click.Count, 0);
 }
 
@@ -191,18 +246,71 @@ TEST_P(ClickTest, ClickNeedsPressAndReleaseInside) {
 INSTANTIATE_TEST_SUITE_P(Mouse, ClickTest, ::testing::ValuesIn(ClickCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(EventTest, NativeClickOnAGraphicControl) {
+// Clicks in the form's window, which lies at (0, 0): a picture at
+// (10, 10, 40 × 30) under test, and what else the case adds.
+struct TNativeClickCase {
+    const char* Name;
+    QPoint Press, Release;
+    bool Enabled;
+    int Clicks;
+    const char* Add;  // "" / "above" (a picture over it) / "disabled above" / "button"
+};
+
+const TNativeClickCase NativeClickCases[] = {
+    {"Inside", {15, 15}, {16, 17}, true, 1, ""},
+    {"ReleasedOutside", {15, 15}, {55, 17}, true, 0, ""},
+    {"PressedOutside", {5, 5}, {15, 15}, true, 0, ""},
+    {"Disabled", {15, 15}, {15, 15}, false, 0, ""},
+    {"UnderAnotherPicture", {40, 20}, {40, 20}, true, 0, "above"},
+    {"BesideThePictureAbove", {15, 20}, {15, 20}, true, 1, "above"},
+    {"UnderADisabledPicture", {40, 20}, {40, 20}, true, 1, "disabled above"},
+    {"UnderAButton", {40, 20}, {40, 20}, true, 0, "button"},
+};
+
+class NativeClickTest : public EventTest, public ::testing::WithParamInterface<TNativeClickCase> {};
+
+TEST_P(NativeClickTest, ReachesTheEnabledControlOnTop) {
+    const TNativeClickCase& c = GetParam();
     auto* image = Add<TImage>(10, 10, 40, 30);
+    image->SetEnabled(c.Enabled);
     THandler click([&](TObject* sender) { EXPECT_EQ(sender, image); });
     image->OnClick = click.Event();
-    QWidget* w = NativeWidgetOf(image);
+    const std::string_view add = c.Add;
+    THandler other;
+    if (add == "button") {
+        Add<TButton>(30, 10, 40, 30)->OnClick = other.Event();
+    } else if (!add.empty()) {
+        auto* above = Add<TImage>(30, 10, 40, 30);
+        above->SetEnabled(add == "above");
+        above->OnClick = other.Event();
+    }
+    form->SetBounds(0, 0, 120, 60);
+    form->Show();
+    QWidget* w = Window();
     ASSERT_NE(w, nullptr);
-    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
-    SendMouse(w, QEvent::MouseButtonRelease, QPoint(6, 7));
+    // Qt gives a press to the child widget under the pointer.
+    QWidget* target = w->childAt(c.Press) ? w->childAt(c.Press) : w;
+    const QPoint offset = target == w ? QPoint() : target->pos();
+    ClickAt(target, c.Press - offset, c.Release - offset);
+    EXPECT_EQ(click.Count, c.Clicks);
+    EXPECT_EQ(other.Count, add == "above" || add == "button" ? 1 - c.Clicks : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, NativeClickTest, ::testing::ValuesIn(NativeClickCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EventTest, ControlsInAGroupBoxGetTheirClicksThroughIt) {
+    auto* box = Add<TGroupBox>(10, 10, 100, 80);
+    auto* image = new TImage(form.get());
+    image->SetParent(box);
+    image->SetBounds(20, 20, 40, 30);
+    THandler click;
+    image->OnClick = click.Event();
+    QWidget* b = NativeWidgetOf(box);
+    ASSERT_NE(b, nullptr);
+    ClickAt(b, QPoint(25, 25), QPoint(25, 25));
     EXPECT_EQ(click.Count, 1);
-    // Released after the pointer left the control.
-    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
-    SendMouse(w, QEvent::MouseButtonRelease, QPoint(45, 7));
+    ClickAt(b, QPoint(5, 25), QPoint(5, 25));
     EXPECT_EQ(click.Count, 1);
 }
 
@@ -210,13 +318,16 @@ TEST_F(EventTest, HandlerMayFreeItsOwnGraphicControl) {
     auto* image = Add<TImage>(10, 10, 40, 30);
     THandler click([&](TObject*) { delete image; });
     image->OnClick = click.Event();
-    QWidget* w = NativeWidgetOf(image);
+    QWidget* w = Window();
     ASSERT_NE(w, nullptr);
-    SendMouse(w, QEvent::MouseButtonPress, QPoint(5, 5));
-    SendMouse(w, QEvent::MouseButtonRelease, QPoint(5, 5));
+    MoveTo(w, QPoint(15, 15));
+    ClickAt(w, QPoint(15, 15), QPoint(15, 15));
     EXPECT_EQ(click.Count, 1);
     EXPECT_EQ(form->ControlCount(), 0);
     EXPECT_EQ(form->ComponentCount(), 0);
+    // The pointer moves on from where the picture was.
+    MoveTo(w, QPoint(16, 16));
+    Leave(w);
     QApplication::processEvents();
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QImage>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -335,23 +336,29 @@ TEST_F(LayoutTest, OnCreateRunsOnceAfterTheLayout) {
     EXPECT_EQ(form->CreateSawLabelWidth, form->Label1->Width());
 }
 
+// Graphic controls are drawn in creation order, windowed ones above them
+// all, whichever was made first.
 TEST_F(LayoutTest, WindowedControlsLieAboveGraphicOnes) {
     QWidget* top = NativeWidgetOf(form.get());
     ASSERT_NE(top, nullptr);
-    // Qt keeps siblings in stacking order, bottom first.
-    const QList<QWidget*> stack = top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    std::vector<qsizetype> graphic, windowed;
-    for (TControl* c : std::vector<TControl*>{form->Shape1, form->Label1, form->Fixed, form->Right, form->Image1}) {
-        graphic.push_back(stack.indexOf(NativeWidgetOf(c)));
-        ASSERT_GE(graphic.back(), 0) << c->Name();
-    }
-    for (TControl* c : std::vector<TControl*>{form->Button1, form->GroupBox1}) {
-        windowed.push_back(stack.indexOf(NativeWidgetOf(c)));
-        ASSERT_GE(windowed.back(), 0) << c->Name();
-    }
-    EXPECT_TRUE(std::is_sorted(graphic.begin(), graphic.end()));
-    EXPECT_LT(*std::max_element(graphic.begin(), graphic.end()),
-              *std::min_element(windowed.begin(), windowed.end()));
+    auto add = [&](TColor colour, QRect r) {
+        auto* shape = new TShape(form.get());
+        shape->SetParent(form.get());
+        shape->SetBrushColor(colour);
+        shape->SetPenColor(colour);
+        shape->SetBounds(r.x(), r.y(), r.width(), r.height());
+        return shape;
+    };
+    const QRect b(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height());
+    QWidget* button = NativeWidgetOf(form->Button1);
+    ASSERT_NE(button, nullptr);
+    const QColor face = button->grab().toImage().pixelColor(b.width() / 2, b.height() - 4);
+    add(clRed, b.adjusted(-10, -10, 10, 10));
+    add(TColor(0xFF0000), b.adjusted(-5, -5, 5, 5));  // blue
+    const QImage shot = top->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(b.left() - 8, b.top() - 8), QColor(255, 0, 0)) << "below the blue one";
+    EXPECT_EQ(shot.pixelColor(b.left() - 3, b.top() - 3), QColor(0, 0, 255)) << "the later one on top";
+    EXPECT_EQ(shot.pixelColor(b.center().x(), b.bottom() - 3), face) << "the button above both";
 }
 
 // ---- Layouts that cannot be applied ----------------------------------------

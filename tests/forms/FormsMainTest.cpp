@@ -28,6 +28,14 @@ QWidget* NativeWidgetOf(const TControl* control) {
     return nullptr;
 }
 
+// What is on screen where `control` lies, drawn by its parent's widget as
+// graphic controls are.
+QImage GrabControl(const TControl* control) {
+    QWidget* parent = control ? NativeWidgetOf(control->Parent()) : nullptr;
+    if (!parent) return {};
+    return parent->grab(QRect(control->Left(), control->Top(), control->Width(), control->Height())).toImage();
+}
+
 void SendMouse(QWidget* w, QEvent::Type type, QPoint pos) {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);

@@ -1,8 +1,9 @@
 // What screen readers and the keyboard need from the Qt backend: graphic
-// controls (labels, shapes, pictures) are plain widgets that Qt knows
-// nothing about, so they get an accessible interface of their own; live
-// readings announce their changes at a calm rate; and the focus chain
-// follows the layout's tab order.
+// controls (labels, shapes, pictures) are drawn by the widget they lie on
+// and stood for by a hidden widget that Qt knows nothing about, so they get
+// an accessible interface of their own; live readings announce their
+// changes at a calm rate; and the focus chain follows the layout's tab
+// order.
 //
 // Qt 6.4 passes accessibility events on only while the platform's bridge
 // is active (QAccessible::isActive(): on X11 while the AT-SPI bus reports
@@ -68,6 +69,19 @@ public:
         if (IsLabel()) FTold = ToQString(control.Caption());
     }
     ~TControlAccessible() override { Interfaces().remove(FWidget); }
+
+    // A graphic control's widget is never shown: the control's own
+    // visibility and place count.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (IsGraphic()) s.invisible = !ShownGraphic();
+        return s;
+    }
+    QRect rect() const override {
+        if (!IsGraphic()) return QAccessibleWidget::rect();
+        if (!ShownGraphic()) return {};
+        return QRect(FWidget->mapToGlobal(QPoint(0, 0)), FWidget->size());
+    }
 
     QAccessible::Role role() const override {
         if (dynamic_cast<const TForm*>(&FControl)) return QAccessible::Window;
@@ -154,6 +168,11 @@ public:
 
 private:
     bool IsLabel() const { return dynamic_cast<const TLabel*>(&FControl) != nullptr; }
+    bool IsGraphic() const { return !FControl.IsWindowed(); }
+    bool ShownGraphic() const {
+        const QWidget* parent = FWidget->parentWidget();
+        return FControl.Visible() && parent && parent->isVisible();
+    }
 
     void Announce() {
         if (!Listening()) return;
@@ -210,7 +229,10 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     // event changes the readings a hundred times a second: with nobody
     // listening this is all it costs.
     if (!(what & chText) || control.IsWindowed() || control.Loading()) return;
-    if (!Listening() || !widget->isVisible()) return;
+    if (!Listening()) return;
+    // A graphic control's widget is never shown; its parent's is.
+    const QWidget* shown = control.IsWindowed() ? widget : widget->parentWidget();
+    if (!control.Visible() || !shown || !shown->isVisible()) return;
     TControlAccessible* iface = Interfaces().value(widget);
     if (!iface) {
         iface = dynamic_cast<TControlAccessible*>(QAccessible::queryAccessibleInterface(widget));

@@ -1,5 +1,6 @@
-// The Qt side of the framework: each control is a QWidget that draws from
-// the control's own state and hands pointer, key and window events back.
+// The Qt side of the framework: each windowed control is a QWidget that
+// draws from the control's own state and hands pointer, key and window
+// events back; graphic controls are drawn and fed by the widget they lie on.
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
@@ -229,13 +230,18 @@ struct TPendingPaint {
 int FrameDepth = 0;
 std::vector<TPendingPaint> PendingPaints;
 
-// Paints `r` of `w` now or at the frame's end.
+QRect GraphicArea(QWidget*& w, const QRect& r);
+
+// Paints `r` of `w` now or at the frame's end. A graphic control's area is
+// painted by the control it lies on.
 void Invalidate(QWidget* w, const QRect& r) {
+    const QRect area = GraphicArea(w, r);
+    if (!w || area.isEmpty()) return;
     if (FrameDepth == 0) {
-        w->update(r);
+        w->update(area);
         return;
     }
-    const QRegion add(r & w->rect());
+    const QRegion add(area & w->rect());
     if (add.isEmpty()) return;
     for (TPendingPaint& p : PendingPaints)
         if (p.Widget == w) {
@@ -287,6 +293,9 @@ private:
     const int FDepth;
 };
 
+// The pointer moved onto a windowed control: off its parent's graphic ones.
+void PointerEntered(QWidget* w);
+
 // What every control widget does with pointer events.
 template <class Base>
 class TControlWidget : public Base, public TControlLink {
@@ -297,7 +306,10 @@ public:
 protected:
     bool event(QEvent* e) override {
         switch (e->type()) {
-        case QEvent::Enter: Send(CM_MOUSEENTER, 0); break;
+        case QEvent::Enter:
+            PointerEntered(this);
+            Send(CM_MOUSEENTER, 0);
+            break;
         case QEvent::Leave: Send(CM_MOUSELEAVE, 0); break;
         default: break;
         }
@@ -309,27 +321,41 @@ protected:
     }
 };
 
-// Graphic controls: the widget is only a surface; clicks go through Dispatch.
+// Graphic controls have no window of their own, as on the classic
+// desktop: the windowed control they lie on paints them in creation order
+// and hands them the pointer. Their widget is never shown; it keeps the
+// control's geometry, font and drawing state, and stands for the control
+// to assistive technology.
 class TGraphicWidget : public TControlWidget<QWidget> {
 public:
-    explicit TGraphicWidget(TControl& control, QWidget* parent) : TControlWidget(control, parent) {}
+    explicit TGraphicWidget(TControl& control, QWidget* parent)
+        : TControlWidget(control, parent), FLabel(dynamic_cast<TLabel*>(&control)),
+          FShape(dynamic_cast<TShape*>(&control)), FImageControl(dynamic_cast<TImage*>(&control)) {
+        setVisible(false);
+    }
 
-    // A transparent label with only its form's plain colour beneath looks
-    // the same drawn opaque on that colour.
-    void SetOverPlainForm(bool on) {
-        FOverPlainForm = on;
-        UpdateOpacity();
+    // Covers its whole rectangle with its own colours.
+    bool Opaque() const { return FShape || (FLabel && !FLabel->Transparent()); }
+
+    // Paints `area` (in the control's coordinates) with the painter's origin
+    // at the control's top left.
+    void Paint(QPainter& p, const QRect& area) {
+        if (FLabel) PaintLabel(p, *FLabel, area);
+        else if (FShape) PaintShape(p, *FShape, area);
+        else if (FImageControl) PaintImage(p, *FImageControl);
+    }
+    // Only a label's text can reach past its rectangle.
+    bool NeedsClip() {
+        if (!FLabel) return false;
+        if (!LaidOut(*FLabel)) Relayout(*FLabel);
+        return !FInkWithin;
     }
 
     // Only the caption changed: when both captions have quick layouts,
     // repaint just the glyphs that differ. A reading changes a digit or
     // two a hundred times a second; the rest of it stays as it is.
     void CaptionChanged() {
-        if (!FCaptionChanges && FPainted) {
-            FCaptionChanges = true;
-            UpdateOpacity();
-        }
-        auto* label = dynamic_cast<TLabel*>(&FControl);
+        TLabel* label = FLabel;
         if (!label || !FFast || FTextFont != font() || FTextFor != size() || FTextAlignment != label->Alignment()) {
             Invalidate(this);
             return;
@@ -356,38 +382,9 @@ public:
         if (!ink.isEmpty()) Invalidate(this, ink.toAlignedRect().adjusted(-2, -2, 2, 2));
     }
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) Send(WM_LBUTTONDOWN, Pos(e));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) Send(WM_LBUTTONUP, Pos(e));
-    }
-    void paintEvent(QPaintEvent* e) override {
-        FPainted = true;
-        QPainter p(this);
-        if (auto* label = dynamic_cast<TLabel*>(&FControl)) PaintLabel(p, *label, e->rect());
-        else if (auto* shape = dynamic_cast<TShape*>(&FControl)) PaintShape(p, *shape);
-        else if (auto* image = dynamic_cast<TImage*>(&FControl)) PaintImage(p, *image);
-    }
-
 private:
-    // A label that fills its rectangle and whose caption changes once it is
-    // on screen is opaque to Qt, which then never repaints the form beneath
-    // it. Labels that never change stay out of Qt's list of opaque children,
-    // which it rebuilds whenever a control moves or resizes (the red bars
-    // do, often).
-    void UpdateOpacity() {
-        if (auto* label = dynamic_cast<TLabel*>(&FControl))
-            setAttribute(Qt::WA_OpaquePaintEvent, FCaptionChanges && (!label->Transparent() || FOverPlainForm));
-    }
-    static std::intptr_t Pos(QMouseEvent* e) {
-        const QPoint pt = e->position().toPoint();
-        return MakeMousePos(pt.x(), pt.y());
-    }
     void PaintLabel(QPainter& p, const TLabel& label, const QRect& area) {
-        if (!label.Transparent()) p.fillRect(rect(), ToQColor(label.EffectiveColor()));
-        else if (FOverPlainForm) p.fillRect(rect(), ToQColor(label.Parent()->EffectiveColor()));
+        if (!label.Transparent()) p.fillRect(area, ToQColor(label.EffectiveColor()));
         if (!LaidOut(label)) Relayout(label);
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
@@ -450,12 +447,23 @@ private:
         case TAlignment::taRightJustify: FTextX = width() - w; break;
         case TAlignment::taCenter: FTextX = (width() - w) / 2; break;
         }
+        // The ink of a quick layout is known glyph by glyph; a full layout
+        // is clipped to be safe.
+        FInkWithin = FFast;
+        const QList<QPointF> positions = FRun.positions();
+        for (size_t i = 0; FFast && i < FTextOf.size() && FInkWithin; ++i) {
+            const QRectF ink = FFastText->Ink(static_cast<unsigned char>(FTextOf[i]))
+                                   .translated(QPointF(FTextX, FAscent) + positions[qsizetype(i)])
+                                   .adjusted(-1, -1, 1, 1);  // antialiasing
+            FInkWithin = QRectF(rect()).contains(ink);
+        }
     }
-    void PaintShape(QPainter& p, const TShape& shape) {
+    void PaintShape(QPainter& p, const TShape& shape, const QRect& area) {
         const int w = width(), h = height();
         if (w <= 0 || h <= 0) return;
-        p.fillRect(0, 0, w, h, ToQColor(shape.PenColor()));
-        if (w > 2 && h > 2) p.fillRect(1, 1, w - 2, h - 2, ToQColor(shape.BrushColor()));
+        const QRect inside = w > 2 && h > 2 ? QRect(1, 1, w - 2, h - 2) : QRect();
+        if (!inside.contains(area)) p.fillRect(area & QRect(0, 0, w, h), ToQColor(shape.PenColor()));
+        if (!inside.isEmpty()) p.fillRect(area & inside, ToQColor(shape.BrushColor()));
     }
     void PaintImage(QPainter& p, const TImage& image) {
         const auto& bmp = image.Picture().SharedBitmap();
@@ -465,11 +473,12 @@ private:
                             bmp->Width * 4, QImage::Format_ARGB32);
             FImageSource = bmp;
         }
-        p.drawImage(0, 0, FImage);
+        p.drawImage(QPoint(0, 0), FImage, QRect(0, 0, width(), height()));
     }
-    bool FOverPlainForm = false;
-    bool FCaptionChanges = false;  // since it was first drawn
-    bool FPainted = false;
+    TLabel* const FLabel;
+    TShape* const FShape;
+    TImage* const FImageControl;
+    bool FInkWithin = false;  // the laid-out text lies inside the rectangle
     bool FFast = false;  // FRun holds the caption, else FText
     TFastText* FFastText = nullptr;  // for FTextFont
     QGlyphRun FRun;
@@ -482,6 +491,154 @@ private:
     QFont FTextFont;
     QImage FImage;  // shares the decoded pixels of FImageSource, held here
     std::shared_ptr<const TBitmapData> FImageSource;
+};
+
+TGraphicWidget* GraphicOf(const TControl* c);
+
+// A windowed control's side of the graphic controls lying on it: paints
+// them, finds the one under the pointer and hands it the pointer's
+// messages, and shows its cursor.
+class TGraphicHost {
+public:
+    TGraphicHost(QWidget& widget, TControl& control) : FWidget(widget), FControl(control) {
+        FWidget.setMouseTracking(true);
+    }
+    virtual ~TGraphicHost() = default;
+
+    // Paints the graphic controls over `region`; the host's own colour
+    // first where none of them covers it.
+    void PaintGraphics(QPainter& p, const QRegion& region, const QColor* background) {
+        auto* win = dynamic_cast<TWinControl*>(&FControl);
+        if (!win) return;
+        const int n = win->ControlCount();
+        if (background) {
+            for (const QRect& area : region) {
+                bool covered = false;
+                for (int i = 0; i < n && !covered; ++i) {
+                    const TControl* c = win->Controls(i);
+                    const TGraphicWidget* g = c->Visible() ? GraphicOf(c) : nullptr;
+                    covered = g && g->Opaque() && BoundsOf(*c).contains(area);
+                }
+                if (!covered) p.fillRect(area, *background);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const TControl* c = win->Controls(i);
+            TGraphicWidget* g = c->Visible() ? GraphicOf(c) : nullptr;
+            if (!g) continue;
+            const QRect r = BoundsOf(*c);
+            QRect within;
+            for (const QRect& area : region) within |= area & r;
+            if (within.isEmpty()) continue;
+            // A clip costs the raster engine a table of the window's lines;
+            // only a label's overhanging text needs one.
+            const bool clip = g->NeedsClip();
+            if (clip) {
+                p.save();
+                p.setClipRect(r, Qt::IntersectClip);
+            }
+            p.translate(r.topLeft());
+            g->Paint(p, within.translated(-r.topLeft()));
+            p.translate(-r.topLeft());
+            if (clip) p.restore();
+        }
+    }
+
+    // Pointer events that reach the host; true when a graphic control took it.
+    bool MousePress(QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton) return false;
+        TGraphicWidget* g = At(e->position().toPoint(), true);
+        if (!g) return false;
+        FPressed = g;
+        Send(g, WM_LBUTTONDOWN, e->position().toPoint());
+        return true;
+    }
+    bool MouseRelease(QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || !FPressed) return false;
+        QPointer<TGraphicWidget> g = FPressed;
+        FPressed = nullptr;
+        Send(g, WM_LBUTTONUP, e->position().toPoint());
+        return true;
+    }
+    void MouseMove(const QPoint& at) { Hover(At(at, false)); }
+    void PointerLeft() { Hover(nullptr); }
+
+    // The cursor of the graphic control under the pointer, else the host's own.
+    void UpdateCursor() {
+        const TControl& c = FHover ? FHover->Control() : FControl;
+        FWidget.setCursor(c.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+private:
+    static QRect BoundsOf(const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); }
+
+    // The topmost visible graphic control at `at`, unless a windowed one
+    // lies above it there. Disabled controls take no clicks.
+    TGraphicWidget* At(const QPoint& at, bool enabledOnly) const {
+        auto* win = dynamic_cast<TWinControl*>(&FControl);
+        if (!win) return nullptr;
+        TGraphicWidget* top = nullptr;
+        for (int i = 0; i < win->ControlCount(); ++i) {
+            const TControl* c = win->Controls(i);
+            if (!c->Visible() || !BoundsOf(*c).contains(at)) continue;
+            if (c->IsWindowed()) return nullptr;
+            if (TGraphicWidget* g = GraphicOf(c); g && (c->Enabled() || !enabledOnly)) top = g;
+        }
+        return top;
+    }
+    void Hover(TGraphicWidget* g) {
+        if (g == FHover) return;
+        QPointer<TGraphicWidget> old = FHover;
+        FHover = g;
+        UpdateCursor();
+        if (old) Send(old, CM_MOUSELEAVE, {});
+        if (g && FHover == g) Send(g, CM_MOUSEENTER, {});
+    }
+    // In the control's own coordinates, as its own window would have them.
+    void Send(TGraphicWidget* g, unsigned msg, QPoint at) {
+        if (!g) return;
+        TControl& c = g->Control();
+        const std::intptr_t pos = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP ? MakeMousePos(at.x() - c.Left(), at.y() - c.Top()) : 0;
+        TMessage m{msg, 0, pos, 0};
+        Deliver(c, [&] { c.Dispatch(m); });
+    }
+
+    QWidget& FWidget;
+    TControl& FControl;
+    QPointer<TGraphicWidget> FHover, FPressed;
+};
+
+// Pointer events of a host widget, before its own handling.
+template <class Base>
+class THostWidget : public TControlWidget<Base>, public TGraphicHost {
+public:
+    template <class... A>
+    explicit THostWidget(TControl& control, A&&... args)
+        : TControlWidget<Base>(control, std::forward<A>(args)...), TGraphicHost(*this, control) {}
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter: MouseMove(static_cast<QEnterEvent*>(e)->position().toPoint()); break;
+        case QEvent::Leave: PointerLeft(); break;
+        default: break;
+        }
+        return TControlWidget<Base>::event(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (!MousePress(e)) Base::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (!MousePress(e)) Base::mouseDoubleClickEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (!MouseRelease(e)) Base::mouseReleaseEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        MouseMove(e->position().toPoint());
+        Base::mouseMoveEvent(e);
+        e->accept();  // not on to the parent, which would look beneath this control
+    }
 };
 
 class TButtonWidget : public TControlWidget<QPushButton> {
@@ -499,9 +656,16 @@ protected:
     }
 };
 
-class TGroupBoxWidget : public TControlWidget<QGroupBox> {
+class TGroupBoxWidget : public THostWidget<QGroupBox> {
 public:
-    using TControlWidget::TControlWidget;
+    TGroupBoxWidget(TControl& control, QWidget* parent) : THostWidget(control, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QGroupBox::paintEvent(e);
+        QPainter p(this);
+        PaintGraphics(p, e->region(), nullptr);
+    }
 };
 
 class TTrackBarWidget : public TControlWidget<QSlider> {
@@ -577,9 +741,9 @@ bool XPixel(xcb_connection_t* conn, QColor c, uint32_t& pixel) {
     return false;
 }
 
-class TFormWidget : public TControlWidget<QWidget> {
+class TFormWidget : public THostWidget<QWidget> {
 public:
-    explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form) {
+    explicit TFormWidget(TForm& form) : THostWidget(form, nullptr, Qt::Window), FForm(form) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         // paintEvent fills the whole form: Qt need not fill it first.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -613,7 +777,7 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::WindowActivate) Deliver(FForm, [this] { FForm.Activated(); });
-        return TControlWidget::event(e);
+        return THostWidget::event(e);
     }
     void closeEvent(QCloseEvent* e) override {
         bool canClose = false;
@@ -626,18 +790,17 @@ protected:
         FForm.SetVisible(false);
         if (Application->MainForm() == &FForm) Application->Terminate();
     }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         if (FServerPainted) return;
         QPainter p(this);
-        p.fillRect(rect(), ToQColor(FForm.EffectiveColor()));
+        const QColor color = ToQColor(FForm.EffectiveColor());
+        PaintGraphics(p, e->region(), &color);
     }
 
 private:
     TForm& FForm;
     bool FServerPainted = false;
 };
-
-void RecheckLabelsAround(const TControl& control, const QRect& before);
 
 class TQtControl final : public TNativeControl {
 public:
@@ -648,9 +811,14 @@ public:
           FShape(dynamic_cast<TShape*>(&control) != nullptr), FButton(dynamic_cast<QPushButton*>(widget)),
           FGroupBox(dynamic_cast<QGroupBox*>(widget)), FSlider(dynamic_cast<TTrackBarWidget*>(widget)),
           FGraphic(dynamic_cast<TGraphicWidget*>(widget)) {}
-    ~TQtControl() override { delete FWidget.data(); }
+    ~TQtControl() override {
+        // What a graphic control covered shows what lies beneath it now.
+        if (FGraphic && FWidget && FControl.Visible()) Invalidate(FWidget->parentWidget(), FWidget->geometry());
+        delete FWidget.data();
+    }
 
     QWidget* Widget() const { return FWidget.data(); }
+    TGraphicWidget* Graphic() const { return FWidget ? FGraphic : nullptr; }
 
     void Changed(unsigned what) override {
         QWidget* w = FWidget.data();
@@ -660,7 +828,14 @@ public:
         if (what & chBounds) {
             if (form) w->resize(FControl.Width(), FControl.Height());
             else w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
-            if (FShape) RedrawBorders(w, before.size());
+            if (FGraphic && FControl.Visible() && w->geometry() != before) {
+                if (FShape && before.topLeft() == w->pos()) {
+                    RedrawBorders(w, before.size());
+                } else {
+                    Invalidate(w->parentWidget(), before);
+                    Invalidate(w->parentWidget(), w->geometry());
+                }
+            }
         }
         if (what & chEnabled) w->setEnabled(FControl.Enabled());
         if (what & chFont) w->setFont(ToQFont(FControl.Font()));
@@ -669,17 +844,12 @@ public:
             else if (FGroupBox) FGroupBox->setTitle(ToQString(FControl.Caption()));
             else if (form) w->setWindowTitle(ToQString(FControl.Caption()));
         }
-        if (what & chCursor)
-            w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (what & chCursor) {
+            if (auto* host = dynamic_cast<TGraphicHost*>(FGraphic ? w->parentWidget() : w)) host->UpdateCursor();
+            else w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
         if (what & chState) {
             if (FSlider) FSlider->Sync();
-            // Shapes and opaque labels cover their whole rectangle: Qt need
-            // not paint what lies beneath them first.
-            if (FShape) {
-                w->setAttribute(Qt::WA_OpaquePaintEvent);
-                // A growing bar: Qt repaints only the part that is new.
-                w->setAttribute(Qt::WA_StaticContents);
-            }
             if (form) w->setWindowFlag(Qt::FramelessWindowHint, form->BorderStyle() == TBorderStyle::bsNone);
         }
         if (form) {
@@ -692,9 +862,9 @@ public:
                 w->activateWindow();
             }
         } else if (what & chVisible) {
-            w->setVisible(FControl.Visible());
+            if (FGraphic) Invalidate(w->parentWidget(), w->geometry());
+            else w->setVisible(FControl.Visible());
         }
-        if (!form && (what & (chBounds | chVisible | chState))) RecheckLabelsAround(FControl, before);
         if (FGraphic && (what & (chText | chBounds | chFont | chColor | chPicture | chState)) == chText)
             FGraphic->CaptionChanged();
         else if (what & (chFont | chColor | chPicture | chState | (FGraphic ? chText : 0u)))
@@ -708,12 +878,13 @@ private:
     // right and bottom edges, old and new, change colour.
     static void RedrawBorders(QWidget* w, QSize before) {
         const QSize now = w->size();
-        // From the old edge to the new one (Qt repaints what lies between
-        // when it grows; it is gone when it shrinks).
+        // From the old edge to the new one, in its parent's coordinates.
+        QWidget* parent = w->parentWidget();
+        const QPoint at = w->pos();
         const int x0 = std::min(before.width(), now.width()), x1 = std::max(before.width(), now.width());
-        if (x0 != x1) Invalidate(w, QRect(x0 - 1, 0, x1 - x0 + 1, now.height()));
         const int y0 = std::min(before.height(), now.height()), y1 = std::max(before.height(), now.height());
-        if (y0 != y1) Invalidate(w, QRect(0, y0 - 1, now.width(), y1 - y0 + 1));
+        if (x0 != x1) Invalidate(parent, QRect(at.x() + x0 - 1, at.y(), x1 - x0 + 1, y1));
+        if (y0 != y1) Invalidate(parent, QRect(at.x(), at.y() + y0 - 1, x1, y1 - y0 + 1));
     }
     static void ShowForm(TForm& form, QWidget* w) {
         EnsureFonts();
@@ -756,35 +927,21 @@ QWidget* WidgetOf(const TControl* control) {
 
 namespace {
 
-QRect BoundsOf(const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); }
-
-bool OverPlainForm(const TLabel& label) {
-    const TWinControl* parent = label.Parent();
-    if (!dynamic_cast<const TForm*>(parent)) return false;
-    const QRect r = BoundsOf(label);
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        const TControl* c = parent->Controls(i);
-        if (c != &label && c->Visible() && r.intersects(BoundsOf(*c))) return false;
-    }
-    return true;
+TGraphicWidget* GraphicOf(const TControl* c) {
+    auto* n = static_cast<TQtControl*>(c->NativeControl());
+    return n ? n->Graphic() : nullptr;
 }
 
-// Whether a transparent label covers only its form's colour changes when
-// it or a control near it moves, appears or disappears.
-void RecheckLabelsAround(const TControl& control, const QRect& before) {
-    const TWinControl* parent = control.Parent();
-    if (!dynamic_cast<const TForm*>(parent)) {
-        if (auto* w = dynamic_cast<TGraphicWidget*>(WidgetOf(&control))) w->SetOverPlainForm(false);
-        return;
-    }
-    const QRect now = BoundsOf(control);
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* c = parent->Controls(i);
-        if (c != &control && !BoundsOf(*c).intersects(now) && !BoundsOf(*c).intersects(before)) continue;
-        auto* label = dynamic_cast<TLabel*>(c);
-        if (!label) continue;
-        if (auto* w = dynamic_cast<TGraphicWidget*>(WidgetOf(label))) w->SetOverPlainForm(label->Transparent() && OverPlainForm(*label));
-    }
+QRect GraphicArea(QWidget*& w, const QRect& r) {
+    auto* g = dynamic_cast<TGraphicWidget*>(w);
+    if (!g) return r;
+    w = g->parentWidget();
+    if (!g->Control().Visible()) return {};
+    return (r & g->rect()).translated(g->pos());
+}
+
+void PointerEntered(QWidget* w) {
+    if (auto* host = dynamic_cast<TGraphicHost*>(w->parentWidget())) host->PointerLeft();
 }
 
 // Keeps its schedule: when the system wakes it late by whole intervals
@@ -855,20 +1012,14 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
 
     if (parent) {
         if (auto* fw = dynamic_cast<TFormWidget*>(parent)) fw->SetServerPainted(false);
-        // Graphic controls stack in creation order, all below the windowed ones.
-        if (control.IsWindowed()) {
-            w->raise();
-        } else {
-            for (int i = 0; i < control.Parent()->ControlCount(); ++i) {
-                TControl* sibling = control.Parent()->Controls(i);
-                if (sibling->IsWindowed())
-                    if (QWidget* sw = WidgetOf(sibling)) { w->stackUnder(sw); break; }
-            }
-        }
+        // Windowed controls lie above the graphic ones their parent paints.
+        if (control.IsWindowed()) w->raise();
     }
     auto native = std::make_unique<TQtControl>(control, w);
     native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor | chAccessible);
-    if (!dynamic_cast<TForm*>(&control)) w->setVisible(control.Visible());
+    if (!parent) return native;
+    if (control.IsWindowed()) w->setVisible(control.Visible());
+    else Invalidate(w);
     return native;
 }
 
