@@ -338,17 +338,11 @@ public:
     bool Opaque() const { return FShape || (FLabel && !FLabel->Transparent()); }
 
     // Paints `area` (in the control's coordinates) with the painter's origin
-    // at the control's top left.
+    // at the control's top left, nothing outside its rectangle.
     void Paint(QPainter& p, const QRect& area) {
         if (FLabel) PaintLabel(p, *FLabel, area);
         else if (FShape) PaintShape(p, *FShape, area);
         else if (FImageControl) PaintImage(p, *FImageControl);
-    }
-    // Only a label's text can reach past its rectangle.
-    bool NeedsClip() {
-        if (!FLabel) return false;
-        if (!LaidOut(*FLabel)) Relayout(*FLabel);
-        return !FInkWithin;
     }
 
     // Only the caption changed: when both captions have quick layouts,
@@ -388,39 +382,55 @@ private:
         if (!LaidOut(label)) Relayout(label);
         p.setFont(font());
         p.setPen(ToQColor(label.Font().Color));
-        if (FFast) DrawGlyphsWithin(p, area);
-        else p.drawStaticText(FTextX, 0, FText);
+        if (FFast) {
+            DrawGlyphsWithin(p, area);
+        } else {
+            ClippedToRect(p, true, [&] { p.drawStaticText(FTextX, 0, FText); });
+        }
+    }
+    // The text ends at the label's edge. A clip costs the raster engine a
+    // table of the window's lines, so only ink that reaches past gets one.
+    template <class Draw>
+    void ClippedToRect(QPainter& p, bool clip, Draw draw) {
+        if (!clip) {
+            draw();
+            return;
+        }
+        p.save();
+        p.setClipRect(rect(), Qt::IntersectClip);
+        draw();
+        p.restore();
     }
     // Qt blends every glyph of a run, even those the clip leaves out; a
     // changed digit repaints a small rectangle. The ink boxes get the same
     // margin as the rectangles repainted for a changed caption.
     void DrawGlyphsWithin(QPainter& p, const QRect& area) {
         const QPointF origin(FTextX, FAscent);
-        if (area.contains(rect())) {
-            p.drawGlyphRun(origin, FRun);
-            return;
-        }
         const QList<quint32> glyphs = FRun.glyphIndexes();
         const QList<QPointF> positions = FRun.positions();
+        const bool all = area.contains(rect());
         QList<quint32> inGlyphs;
         QList<QPointF> inPositions;
+        QRectF inkDrawn;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QRectF ink = FFastText->Ink(static_cast<unsigned char>(FTextOf[size_t(i)]))
-                                   .translated(origin + positions[i])
-                                   .adjusted(-2, -2, 2, 2);
-            if (!ink.intersects(QRectF(area))) continue;
+            const QRectF ink = FFastText->Ink(static_cast<unsigned char>(FTextOf[size_t(i)])).translated(origin + positions[i]);
+            if (!all && !ink.adjusted(-2, -2, 2, 2).intersects(QRectF(area))) continue;
+            inkDrawn |= ink;
             inGlyphs.append(glyphs[i]);
             inPositions.append(positions[i]);
         }
+        if (inGlyphs.isEmpty()) return;
+        // Antialiasing reaches the pixels the ink box touches, and one more.
+        const bool clip = !rect().contains(inkDrawn.toAlignedRect().adjusted(-1, -1, 1, 1));
         if (inGlyphs.size() == glyphs.size()) {
-            p.drawGlyphRun(origin, FRun);
-        } else if (!inGlyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(FRun.rawFont());
-            run.setGlyphIndexes(inGlyphs);
-            run.setPositions(inPositions);
-            p.drawGlyphRun(origin, run);
+            ClippedToRect(p, clip, [&] { p.drawGlyphRun(origin, FRun); });
+            return;
         }
+        QGlyphRun run;
+        run.setRawFont(FRun.rawFont());
+        run.setGlyphIndexes(inGlyphs);
+        run.setPositions(inPositions);
+        ClippedToRect(p, clip, [&] { p.drawGlyphRun(origin, run); });
     }
     // Laid out once per caption, font and size, not on every paint.
     bool LaidOut(const TLabel& label) const {
@@ -447,16 +457,6 @@ private:
         case TAlignment::taRightJustify: FTextX = width() - w; break;
         case TAlignment::taCenter: FTextX = (width() - w) / 2; break;
         }
-        // The ink of a quick layout is known glyph by glyph; a full layout
-        // is clipped to be safe.
-        FInkWithin = FFast;
-        const QList<QPointF> positions = FRun.positions();
-        for (size_t i = 0; FFast && i < FTextOf.size() && FInkWithin; ++i) {
-            const QRectF ink = FFastText->Ink(static_cast<unsigned char>(FTextOf[i]))
-                                   .translated(QPointF(FTextX, FAscent) + positions[qsizetype(i)])
-                                   .adjusted(-1, -1, 1, 1);  // antialiasing
-            FInkWithin = QRectF(rect()).contains(ink);
-        }
     }
     void PaintShape(QPainter& p, const TShape& shape, const QRect& area) {
         const int w = width(), h = height();
@@ -478,7 +478,6 @@ private:
     TLabel* const FLabel;
     TShape* const FShape;
     TImage* const FImageControl;
-    bool FInkWithin = false;  // the laid-out text lies inside the rectangle
     bool FFast = false;  // FRun holds the caption, else FText
     TFastText* FFastText = nullptr;  // for FTextFont
     QGlyphRun FRun;
@@ -530,17 +529,9 @@ public:
             QRect within;
             for (const QRect& area : region) within |= area & r;
             if (within.isEmpty()) continue;
-            // A clip costs the raster engine a table of the window's lines;
-            // only a label's overhanging text needs one.
-            const bool clip = g->NeedsClip();
-            if (clip) {
-                p.save();
-                p.setClipRect(r, Qt::IntersectClip);
-            }
             p.translate(r.topLeft());
             g->Paint(p, within.translated(-r.topLeft()));
             p.translate(-r.topLeft());
-            if (clip) p.restore();
         }
     }
 
