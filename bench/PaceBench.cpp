@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 double CpuSeconds() {
     rusage u{};
@@ -95,12 +102,14 @@ public:
         if (FOptions.hidden && FWindow) FWindow->hide();
         FPaints.phase = Running;
         FTimes.reserve(4096);
+        FThreadCpu.reserve(4096);
         FCpu0 = CpuSeconds();
         FStart = Clock::now();
         Form1->Button1->Click();
     }
 
     void OnTimer(TObject* sender) {
+        FThreadCpu.push_back(ThreadCpuMicros());
         FHandler(sender);
         FTimes.push_back(Clock::now());
         const long n = long(FTimes.size());
@@ -183,6 +192,14 @@ private:
         std::printf("RESULT cpu_s=%.4f\n", FCpu1 - FCpu0);
         std::printf("RESULT cpu_pct=%.3f\n", 100.0 * (FCpu1 - FCpu0) / wall);
         std::printf("RESULT gap_ms_p50=%.3f\n", pct(0.5));
+        // The main thread's CPU from one timer event to the next: the
+        // handler, the frame it paints and the wake-up in between.
+        std::vector<double> cycle;
+        for (size_t i = 1; i < FThreadCpu.size(); ++i) cycle.push_back(FThreadCpu[i] - FThreadCpu[i - 1]);
+        std::sort(cycle.begin(), cycle.end());
+        auto q = [&](double p) { return cycle.empty() ? 0.0 : cycle[size_t(p * double(cycle.size() - 1))]; };
+        std::printf("RESULT main_cpu_us_per_event_p25=%.1f\n", q(0.25));
+        std::printf("RESULT main_cpu_us_per_event_p50=%.1f\n", q(0.5));
         std::printf("RESULT gap_ms_p99=%.3f\n", pct(0.99));
         std::printf("RESULT gap_ms_max=%.3f\n", gaps.empty() ? 0.0 : gaps.back());
         std::printf("RESULT gaps_over_15ms=%ld\n", late);
@@ -219,6 +236,7 @@ private:
     PaintCounter& FPaints;
     TNotifyEvent FHandler;
     std::vector<Clock::time_point> FTimes;
+    std::vector<double> FThreadCpu;
     Clock::time_point FStart, FEnd;
     double FCpu0 = 0, FCpu1 = 0;
     long FSaturatedAt = -1;
