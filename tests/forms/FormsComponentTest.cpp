@@ -357,9 +357,8 @@ TEST_F(ParentTest, ImageDrawsItsCurrentPicture) {
     }
 }
 
-// A transparent label over nothing but the form is drawn filled with the
-// form's colour; once a control lies beneath it, it must not paint over it,
-// whichever of the two moved.
+// A transparent label shows what lies beneath it: the form's colour, or a
+// control made before it, whichever of the two moved.
 TEST_F(ParentTest, TransparentLabelNeverCoversWhatLiesBeneath) {
     form->SetBounds(0, 0, 80, 60);
     auto* shape = new TShape(form.get());
