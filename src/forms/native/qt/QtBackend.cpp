@@ -68,6 +68,8 @@ QColor ToQColor(TColor c) {
     return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
 }
 
+Qt::CursorShape ToQCursor(TCursor c) { return c == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
+
 QFont ToQFont(const TFont& f) {
     QFont font(QString::fromStdString(f.Name));
     font.setPixelSize(f.Height);
@@ -349,7 +351,7 @@ public:
     // repaint just the glyphs that differ. A reading changes a digit or
     // two a hundred times a second; the rest of it stays as it is.
     void CaptionChanged() {
-        TLabel* label = FLabel;
+        TLabel* label = FLabel;  // null for shapes and pictures
         if (!label || !FFast || FTextFont != font() || FTextFor != size() || FTextAlignment != label->Alignment()) {
             Invalidate(this);
             return;
@@ -499,7 +501,7 @@ TGraphicWidget* GraphicOf(const TControl* c);
 // messages, and shows its cursor.
 class TGraphicHost {
 public:
-    TGraphicHost(QWidget& widget, TControl& control) : FWidget(widget), FControl(control) {
+    TGraphicHost(QWidget& widget, TWinControl& control) : FWidget(widget), FControl(control) {
         FWidget.setMouseTracking(true);
     }
     virtual ~TGraphicHost() = default;
@@ -507,14 +509,12 @@ public:
     // Paints the graphic controls over `region`; the host's own colour
     // first where none of them covers it.
     void PaintGraphics(QPainter& p, const QRegion& region, const QColor* background) {
-        auto* win = dynamic_cast<TWinControl*>(&FControl);
-        if (!win) return;
-        const int n = win->ControlCount();
+        const int n = FControl.ControlCount();
         if (background) {
             for (const QRect& area : region) {
                 bool covered = false;
                 for (int i = 0; i < n && !covered; ++i) {
-                    const TControl* c = win->Controls(i);
+                    const TControl* c = FControl.Controls(i);
                     const TGraphicWidget* g = c->Visible() ? GraphicOf(c) : nullptr;
                     covered = g && g->Opaque() && BoundsOf(*c).contains(area);
                 }
@@ -522,7 +522,7 @@ public:
             }
         }
         for (int i = 0; i < n; ++i) {
-            const TControl* c = win->Controls(i);
+            const TControl* c = FControl.Controls(i);
             TGraphicWidget* g = c->Visible() ? GraphicOf(c) : nullptr;
             if (!g) continue;
             const QRect r = BoundsOf(*c);
@@ -557,7 +557,7 @@ public:
     // The cursor of the graphic control under the pointer, else the host's own.
     void UpdateCursor() {
         const TControl& c = FHover ? FHover->Control() : FControl;
-        FWidget.setCursor(c.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        FWidget.setCursor(ToQCursor(c.Cursor()));
     }
 
 private:
@@ -566,11 +566,9 @@ private:
     // The topmost visible graphic control at `at`, unless a windowed one
     // lies above it there. Disabled controls take no clicks.
     TGraphicWidget* At(const QPoint& at, bool enabledOnly) const {
-        auto* win = dynamic_cast<TWinControl*>(&FControl);
-        if (!win) return nullptr;
         TGraphicWidget* top = nullptr;
-        for (int i = 0; i < win->ControlCount(); ++i) {
-            const TControl* c = win->Controls(i);
+        for (int i = 0; i < FControl.ControlCount(); ++i) {
+            const TControl* c = FControl.Controls(i);
             if (!c->Visible() || !BoundsOf(*c).contains(at)) continue;
             if (c->IsWindowed()) return nullptr;
             if (TGraphicWidget* g = GraphicOf(c); g && (c->Enabled() || !enabledOnly)) top = g;
@@ -595,7 +593,7 @@ private:
     }
 
     QWidget& FWidget;
-    TControl& FControl;
+    TWinControl& FControl;
     QPointer<TGraphicWidget> FHover, FPressed;
 };
 
@@ -604,7 +602,7 @@ template <class Base>
 class THostWidget : public TControlWidget<Base>, public TGraphicHost {
 public:
     template <class... A>
-    explicit THostWidget(TControl& control, A&&... args)
+    explicit THostWidget(TWinControl& control, A&&... args)
         : TControlWidget<Base>(control, std::forward<A>(args)...), TGraphicHost(*this, control) {}
 
 protected:
@@ -649,7 +647,7 @@ protected:
 
 class TGroupBoxWidget : public THostWidget<QGroupBox> {
 public:
-    TGroupBoxWidget(TControl& control, QWidget* parent) : THostWidget(control, parent) {}
+    TGroupBoxWidget(TGroupBox& box, QWidget* parent) : THostWidget(box, parent) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -837,7 +835,7 @@ public:
         }
         if (what & chCursor) {
             if (auto* host = dynamic_cast<TGraphicHost*>(FGraphic ? w->parentWidget() : w)) host->UpdateCursor();
-            else w->setCursor(FControl.Cursor() == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            else w->setCursor(ToQCursor(FControl.Cursor()));
         }
         if (what & chState) {
             if (FSlider) FSlider->Sync();
@@ -995,9 +993,9 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     else if (!parent) return nullptr;
     else if (auto* bar = dynamic_cast<TTrackBar*>(&control)) w = new TTrackBarWidget(*bar, parent);
     else if (dynamic_cast<TButton*>(&control)) w = new TButtonWidget(control, parent);
-    else if (dynamic_cast<TGroupBox*>(&control)) {
+    else if (auto* box = dynamic_cast<TGroupBox*>(&control)) {
         EnsureFonts();  // a group box measures its title as soon as it gets a font
-        w = new TGroupBoxWidget(control, parent);
+        w = new TGroupBoxWidget(*box, parent);
     }
     else w = new TGraphicWidget(control, parent);
 
