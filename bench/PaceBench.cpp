@@ -18,9 +18,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 
 #include <sys/resource.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -84,7 +86,8 @@ struct Options {
     int upper = 100;      // trcS1
     int lower = 10;       // trcS2
     int quietAfter = 20;  // events after the upper rod saturates before it must stay still
-    int floor = 0;        // no program: 1 a bare 10 ms timer (the event loop's own cost), 2 a plain Qt window that redraws one reading per event
+    int floor = 0;        // no program: 1 a bare 10 ms timer (the event loop's own cost), 2 a plain Qt window that redraws one reading per event,
+                          // 3 the same window whose reading the X server redraws by itself (no painting in the program)
     bool hidden = false;  // trial: hide the window during the run, to part painting from the rest
 };
 
@@ -253,7 +256,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--floor")) o.floor = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--hidden")) o.hidden = std::atoi(argv[i + 1]) != 0;
         else {
-            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1|2] [--hidden 0|1]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--upper 10..100] [--lower 10..100] [--quiet-after EVENTS] [--floor 0|1|2|3] [--hidden 0|1]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -280,20 +283,83 @@ protected:
     }
 };
 
+// A reading the X server redraws by itself: a window of its own on the
+// server, and ten versions of its pixels drawn once into a server pixmap.
+// On every event the program only asks the server to copy one of them.
+class ServerReading {
+public:
+    ServerReading(xcb_connection_t* conn, QWidget& parent, QRect at) : FConn(conn), FSize(at.size()) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+        FWindow = xcb_generate_id(conn);
+        const uint32_t back = screen->white_pixel;
+        xcb_create_window(conn, XCB_COPY_FROM_PARENT, FWindow, xcb_window_t(parent.winId()), int16_t(at.x()), int16_t(at.y()),
+                          uint16_t(at.width()), uint16_t(at.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL, &back);
+        FPixmap = xcb_generate_id(conn);
+        xcb_create_pixmap(conn, screen->root_depth, FPixmap, FWindow, uint16_t(at.width() * 10), uint16_t(at.height()));
+        FGc = xcb_generate_id(conn);
+        const uint32_t values[] = {screen->white_pixel, 0};
+        xcb_create_gc(conn, FGc, FPixmap, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+        const xcb_rectangle_t all{0, 0, uint16_t(at.width() * 10), uint16_t(at.height())};
+        xcb_poly_fill_rectangle(conn, FPixmap, FGc, 1, &all);
+        const uint32_t black = screen->black_pixel;
+        xcb_change_gc(conn, FGc, XCB_GC_FOREGROUND, &black);
+        for (int i = 0; i < 10; ++i) {  // a bar of a different length in each
+            const xcb_rectangle_t bar{int16_t(i * at.width() + 2), 8, uint16_t(4 + 8 * i), 14};
+            xcb_poly_fill_rectangle(conn, FPixmap, FGc, 1, &bar);
+        }
+        xcb_map_window(conn, FWindow);
+        xcb_flush(conn);
+    }
+    ~ServerReading() {
+        xcb_free_gc(FConn, FGc);
+        xcb_free_pixmap(FConn, FPixmap);
+        xcb_destroy_window(FConn, FWindow);
+        xcb_flush(FConn);
+    }
+    ServerReading(const ServerReading&) = delete;
+    ServerReading& operator=(const ServerReading&) = delete;
+    void Show(int version) {
+        xcb_copy_area(FConn, FPixmap, FWindow, FGc, int16_t(version % 10 * FSize.width()), 0, 0, 0, uint16_t(FSize.width()),
+                      uint16_t(FSize.height()));
+        xcb_flush(FConn);
+    }
+
+private:
+    xcb_connection_t* FConn;
+    QSize FSize;
+    xcb_window_t FWindow = 0;
+    xcb_pixmap_t FPixmap = 0;
+    xcb_gcontext_t FGc = 0;
+};
+
 // The same 3,000 events of a precise 10 ms QTimer with no program. Floor 1:
 // nothing to do and nothing on screen, what the event loop alone costs and
 // how it keeps time. Floor 2: an 800 x 450 window whose one reading ("12,34
 // s") is repainted on every event, the least a painting program does; set
-// up as the program is (the same application settings and fonts).
+// up as the program is (the same application settings and fonts). Floor 3:
+// that window, but the X server changes the reading's pixels by itself on
+// every event; what is left is the wake-up and one request to the server.
 int RunFloor(int floor) {
     Application->Initialize();
     std::unique_ptr<QWidget> window;
     PlainReading* reading = nullptr;
-    if (floor == 2) {
+    std::unique_ptr<ServerReading> serverReading;
+    if (floor == 2 || floor == 3) {
         window = std::make_unique<QWidget>();
         window->setFixedSize(800, 450);
-        reading = new PlainReading(window.get());
-        reading->setGeometry(679, 235, 90, 31);
+        const QRect at(679, 235, 90, 31);
+        if (floor == 2) {
+            reading = new PlainReading(window.get());
+            reading->setGeometry(at);
+        } else {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (!x11 || !x11->connection()) {
+                std::fprintf(stderr, "bench_pace: --floor 3 needs the xcb platform\n");
+                return 1;
+            }
+            serverReading = std::make_unique<ServerReading>(x11->connection(), *window, at);
+        }
         window->show();
     }
     QTimer timer;
@@ -309,6 +375,7 @@ int RunFloor(int floor) {
             reading->text = QString::asprintf("%zu,%02zu s", n / 100, n % 100);
             reading->repaint();
         }
+        if (serverReading) serverReading->Show(int(times.size()));
         if (times.size() < 3000) return;
         const double wall = Seconds(times.back() - start);
         std::printf("RESULT events=%zu\nRESULT wall_s=%.4f\n", times.size(), wall);
