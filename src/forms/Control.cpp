@@ -123,10 +123,10 @@ void TControl::Dispatch(TMessage& message) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         break;  // nothing of its own to do; subclasses may raise events
-    case WM_LBUTTONDOWN:
+    case LM_LBUTTONDOWN:
         FPressed = true;
         break;
-    case WM_LBUTTONUP: {
+    case LM_LBUTTONUP: {
         if (!FPressed) break;
         FPressed = false;
         const int x = std::int16_t(message.LParam & 0xFFFF);

@@ -39,8 +39,10 @@ struct TMessage {
     std::intptr_t LParam = 0;
     std::intptr_t Result = 0;
 };
-inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
-inline constexpr unsigned WM_LBUTTONUP = 0x0202;
+// Pointer messages carry the classic desktop's numbers under names of the
+// framework's own, so they live beside the platform's headers.
+inline constexpr unsigned LM_LBUTTONDOWN = 0x0201;
+inline constexpr unsigned LM_LBUTTONUP = 0x0202;
 inline constexpr unsigned CM_MOUSEENTER = 0xB013;
 inline constexpr unsigned CM_MOUSELEAVE = 0xB014;
 // LParam of a mouse message: x in the low 16 bits, y in the next 16.

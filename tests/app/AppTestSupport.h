@@ -43,9 +43,9 @@ inline std::unique_ptr<TForm1> NewMainWindow() {
 
 // A left click as the native side delivers it, at (x, y) of the control.
 inline void ClickAt(TControl* control, int x, int y) {
-    TMessage down{WM_LBUTTONDOWN, 0, MakeMousePos(x, y), 0};
+    TMessage down{LM_LBUTTONDOWN, 0, MakeMousePos(x, y), 0};
     control->Dispatch(down);
-    TMessage up{WM_LBUTTONUP, 0, MakeMousePos(x, y), 0};
+    TMessage up{LM_LBUTTONUP, 0, MakeMousePos(x, y), 0};
     control->Dispatch(up);
 }
 inline void Click(TControl* control) { ClickAt(control, control->Width() / 2, control->Height() / 2); }

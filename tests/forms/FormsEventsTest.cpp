@@ -215,17 +215,17 @@ struct TClickCase {
 
 // The control is 40 × 30.
 const TClickCase ClickCases[] = {
-    {"DownUpInside", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 2, 3}}, true, 1},
-    {"UpAtLastPixel", {{WM_LBUTTONDOWN, 0, 0}, {WM_LBUTTONUP, 39, 29}}, true, 1},
-    {"UpRightOfIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 40, 3}}, true, 0},
-    {"UpBelowIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 3, 30}}, true, 0},
-    {"UpLeftOfIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, -1, 3}}, true, 0},
-    {"UpAboveIt", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 3, -20}}, true, 0},
-    {"UpWithoutDown", {{WM_LBUTTONUP, 1, 1}}, true, 0},
-    {"SecondUpAfterClick", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}, {WM_LBUTTONUP, 1, 1}}, true, 1},
+    {"DownUpInside", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 2, 3}}, true, 1},
+    {"UpAtLastPixel", {{LM_LBUTTONDOWN, 0, 0}, {LM_LBUTTONUP, 39, 29}}, true, 1},
+    {"UpRightOfIt", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 40, 3}}, true, 0},
+    {"UpBelowIt", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 3, 30}}, true, 0},
+    {"UpLeftOfIt", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, -1, 3}}, true, 0},
+    {"UpAboveIt", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 3, -20}}, true, 0},
+    {"UpWithoutDown", {{LM_LBUTTONUP, 1, 1}}, true, 0},
+    {"SecondUpAfterClick", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 1, 1}, {LM_LBUTTONUP, 1, 1}}, true, 1},
     {"PressAgainAfterOutside",
-     {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 90, 1}, {WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}}, true, 1},
-    {"Disabled", {{WM_LBUTTONDOWN, 1, 1}, {WM_LBUTTONUP, 1, 1}}, false, 0},
+     {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 90, 1}, {LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 1, 1}}, true, 1},
+    {"Disabled", {{LM_LBUTTONDOWN, 1, 1}, {LM_LBUTTONUP, 1, 1}}, false, 0},
 };
 
 class ClickTest : public EventTest, public ::testing::WithParamInterface<TClickCase> {};

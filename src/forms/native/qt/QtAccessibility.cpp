@@ -192,7 +192,7 @@ private:
     // message loop delivers them.
     void Press() {
         TControl& control = FControl;
-        for (unsigned msg : {unsigned(WM_LBUTTONDOWN), unsigned(WM_LBUTTONUP)}) {
+        for (unsigned msg : {unsigned(LM_LBUTTONDOWN), unsigned(LM_LBUTTONUP)}) {
             TMessage m{msg, 0, MakeMousePos(control.Width() / 2, control.Height() / 2), 0};
             if (!Deliver(control, [&] { control.Dispatch(m); })) return;
         }

@@ -541,14 +541,14 @@ public:
         TGraphicWidget* g = At(e->position().toPoint(), true);
         if (!g) return false;
         FPressed = g;
-        Send(g, WM_LBUTTONDOWN, e->position().toPoint());
+        Send(g, LM_LBUTTONDOWN, e->position().toPoint());
         return true;
     }
     bool MouseRelease(QMouseEvent* e) {
         if (e->button() != Qt::LeftButton || !FPressed) return false;
         QPointer<TGraphicWidget> g = FPressed;
         FPressed = nullptr;
-        Send(g, WM_LBUTTONUP, e->position().toPoint());
+        Send(g, LM_LBUTTONUP, e->position().toPoint());
         return true;
     }
     void MouseMove(const QPoint& at) { Hover(At(at, false)); }
@@ -587,7 +587,7 @@ private:
     void Send(TGraphicWidget* g, unsigned msg, QPoint at) {
         if (!g) return;
         TControl& c = g->Control();
-        const std::intptr_t pos = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP ? MakeMousePos(at.x() - c.Left(), at.y() - c.Top()) : 0;
+        const std::intptr_t pos = msg == LM_LBUTTONDOWN || msg == LM_LBUTTONUP ? MakeMousePos(at.x() - c.Left(), at.y() - c.Top()) : 0;
         TMessage m{msg, 0, pos, 0};
         Deliver(c, [&] { c.Dispatch(m); });
     }
