@@ -7,6 +7,7 @@
 namespace native {
 std::unique_ptr<TNativeControl> CreateControl(TControl&) { return nullptr; }
 std::unique_ptr<TNativeTimer> CreateTimer(TTimer&) { return nullptr; }
+std::int64_t MonotonicNanoseconds() { return 0; }
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     return {int(text.size()) * font.Height / 2, font.Height + font.Height / 6};
 }

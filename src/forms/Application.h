@@ -44,7 +44,8 @@ public:
     }
 
     // Shows the main form and runs the message loop until the main form is
-    // closed; then frees the forms.
+    // closed; then frees the forms. What escapes the first showing of the
+    // main form, or its first activation, is thrown on to the caller.
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
@@ -58,14 +59,26 @@ public:
     // Runs `action` as the message loop runs handlers: an escaping
     // exception is shown and swallowed (EAbort silently).
     void HandleExceptions(const std::function<void()>& action);
+    // Every event from the native side goes this way: `action` runs as
+    // HandleExceptions runs it. Returns false when `target` was freed by
+    // it, so the caller touches it no more.
+    bool Deliver(const TComponent& target, const std::function<void()>& action);
+
+    // Called by the main form when it becomes active: until its first
+    // activation has run, Run is still starting, and an exception from the
+    // handler ends Run and reaches Run's caller instead of being shown.
+    void MainFormActivated(const std::function<void()>& handler);
 
     // Replaces the message box, for tests and for logging.
     std::function<void(const std::string& message)> OnShowMessage;
     std::string Title = "Veden\xED tepla";  // Windows-1250
 
 private:
+    void FreeForms();
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FStarting = false;  // Run has not yet seen the main form's first activation
+    std::exception_ptr FStartError;
 };
 
 // The one application object; lives until the process ends.

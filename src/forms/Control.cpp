@@ -1,5 +1,6 @@
 #include "forms/Control.h"
 
+#include "forms/Application.h"
 #include "forms/Exception.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 TControl::~TControl() {
     DestroyNative();
     if (FParent) {
+        // What it covered shows what lies beneath it now.
+        if (!IsWindowed() && FVisible) FParent->InvalidateRect(BoundsRect());
+        FParent->Forget(this);
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
@@ -19,6 +23,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == this) throw Exception(Name() + ": a control cannot be its own parent");
     DestroyNative();
     if (FParent) {
+        if (!IsWindowed() && FVisible) FParent->InvalidateRect(BoundsRect());
+        FParent->Forget(this);
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
@@ -27,6 +33,7 @@ void TControl::SetParent(TWinControl* parent) {
         FParent->FControls.push_back(this);
         if (FParentFont) FFont = FParent->FFont;
         if (FParent->FNative) CreateNative();
+        if (!IsWindowed() && FVisible) FParent->InvalidateRect(BoundsRect());
     }
 }
 
@@ -49,11 +56,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    const TRect before = BoundsRect();
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
     Changed(native::chBounds);
+    BoundsChanged(before);
 }
 
 void TControl::SetVisible(bool v) {
@@ -104,6 +113,7 @@ void TControl::SetAccessibleName(const std::string& name) {
 
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
+    if (what & ~native::chBounds) LookChanged(what);
     if (FAutoSize && !Loading() && (what & (native::chText | native::chFont | native::chPicture)))
         AdjustSize();
     if (auto* win = dynamic_cast<TWinControl*>(this); win && (what & (native::chFont | native::chColor)))
@@ -140,6 +150,10 @@ void TControl::Dispatch(TMessage& message) {
 }
 
 void TControl::Click() { OnClick(this); }
+
+bool TControl::Perform(TMessage& message) {
+    return Application->Deliver(*this, [&] { Dispatch(message); });
+}
 
 bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
     if (name == "Left") SetLeft(value.AsInt());
@@ -205,4 +219,123 @@ bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& va
     if (name == "TabOrder") SetTabOrder(value.AsInt());
     else return TControl::ReadProperty(name, value);
     return true;
+}
+
+void TWinControl::InvalidateRect(const TRect& r) {
+    if (NativeControl() && !r.Empty()) NativeControl()->Invalidate(r);
+}
+
+void TWinControl::PaintControls(TCanvas& canvas, const std::vector<TRect>& areas, const TColor* background) const {
+    const auto painted = [](const TControl* c) { return c->Visible() && !c->IsWindowed(); };
+    if (background) {
+        for (const TRect& area : areas) {
+            const bool covered = std::any_of(FControls.begin(), FControls.end(), [&](const TControl* c) {
+                return painted(c) && static_cast<const TGraphicControl*>(c)->Opaque() && c->BoundsRect().Contains(area);
+            });
+            if (!covered) canvas.FillRect(area, *background);
+        }
+    }
+    for (const TControl* c : FControls) {
+        if (!painted(c)) continue;
+        const TRect bounds = c->BoundsRect();
+        TRect within;
+        for (const TRect& area : areas) within = within.Union(area.Intersect(bounds));
+        if (!within.Empty()) static_cast<const TGraphicControl*>(c)->Paint(canvas, within);
+    }
+}
+
+TControl* TWinControl::ControlAt(int x, int y, bool enabledOnly) const {
+    // The topmost visible graphic control there, unless a windowed one
+    // lies above it. Disabled controls take no clicks.
+    TControl* top = nullptr;
+    for (TControl* c : FControls) {
+        if (!c->Visible() || !c->BoundsRect().Contains(x, y)) continue;
+        if (c->IsWindowed()) return nullptr;
+        if (c->Enabled() || !enabledOnly) top = c;
+    }
+    return top;
+}
+
+void TWinControl::Hover(TControl* control) {
+    if (control == FHover) return;
+    TControl* old = FHover;
+    FHover = control;
+    Changed(native::chCursor);
+    if (old) {
+        TMessage m{CM_MOUSELEAVE, 0, 0, 0};
+        old->Perform(m);
+    }
+    // A leave handler may have moved the pointer's target on.
+    if (control && FHover == control) {
+        TMessage m{CM_MOUSEENTER, 0, 0, 0};
+        control->Perform(m);
+    }
+}
+
+void TWinControl::Forget(TControl* child) {
+    if (FCapture == child) FCapture = nullptr;
+    if (FHover == child) {
+        FHover = nullptr;
+        Changed(native::chCursor);
+    }
+}
+
+void TWinControl::MouseMoved(int x, int y) { Hover(ControlAt(x, y, false)); }
+
+bool TWinControl::MousePressed(int x, int y) {
+    TControl* c = ControlAt(x, y, true);
+    if (!c) return false;
+    FCapture = c;
+    // In the control's own coordinates, as its own window would have them.
+    TMessage m{LM_LBUTTONDOWN, 0, MakeMousePos(x - c->Left(), y - c->Top()), 0};
+    c->Perform(m);
+    return true;
+}
+
+bool TWinControl::MouseReleased(int x, int y) {
+    TControl* c = FCapture;
+    if (!c) return false;
+    FCapture = nullptr;
+    TMessage m{LM_LBUTTONUP, 0, MakeMousePos(x - c->Left(), y - c->Top()), 0};
+    c->Perform(m);
+    return true;
+}
+
+void TWinControl::MouseEntered() {
+    // Onto a windowed control: off the graphic ones of the control beneath.
+    if (Parent()) Parent()->Hover(nullptr);
+    TMessage m{CM_MOUSEENTER, 0, 0, 0};
+    Perform(m);
+}
+
+void TWinControl::MouseLeft() {
+    auto alive = LifeToken();
+    Hover(nullptr);
+    if (alive.expired()) return;
+    TMessage m{CM_MOUSELEAVE, 0, 0, 0};
+    Perform(m);
+}
+
+TCursor TWinControl::CurrentCursor() const { return FHover ? FHover->Cursor() : Cursor(); }
+
+void TGraphicControl::InvalidateArea(const TRect& r) {
+    if (Parent()) Parent()->InvalidateRect(r.Intersect(BoundsRect()));
+}
+
+void TGraphicControl::BoundsChanged(const TRect& before) {
+    if (!Parent() || !Visible()) return;
+    Parent()->InvalidateRect(before);
+    Parent()->InvalidateRect(BoundsRect());
+}
+
+void TGraphicControl::LookChanged(unsigned what) {
+    if (!Parent()) return;
+    if (what & native::chVisible) {
+        Parent()->InvalidateRect(BoundsRect());
+        if (!Visible()) Parent()->Forget(this);
+    } else if (what & native::chCursor) {
+        if (Parent()->HoveredControl() == this) Parent()->Changed(native::chCursor);
+    }
+    if (Visible() && (what & (native::chFont | native::chColor | native::chPicture | native::chState | native::chText)))
+        Parent()->InvalidateRect(BoundsRect());
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Controls: components that have a parent, a place and a look.
+#include "forms/Canvas.h"
 #include "forms/Component.h"
 #include "forms/native/Native.h"
 
@@ -27,6 +28,8 @@ public:
     void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
     void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
     virtual void SetBounds(int left, int top, int width, int height);
+    // In the parent's client pixels.
+    TRect BoundsRect() const { return TRect::Bounds(FLeft, FTop, FWidth, FHeight); }
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool v);
@@ -70,6 +73,9 @@ public:
 
     // Messages from the native side (pointer, clicks) arrive here.
     virtual void Dispatch(TMessage& message);
+    // Sends `message` to Dispatch as the message loop does; false when the
+    // control was freed by its handler.
+    bool Perform(TMessage& message);
     // Raises OnClick.
     virtual void Click();
 
@@ -89,6 +95,10 @@ protected:
         field = value;
         Changed(what);
     }
+    // After the bounds changed from `before`.
+    virtual void BoundsChanged(const TRect& before) { (void)before; }
+    // After anything else the control draws changed.
+    virtual void LookChanged(unsigned what) { (void)what; }
     void CreateNative();
     // Drops the native side, children's first: a native parent takes its
     // children's native sides with it.
@@ -137,10 +147,40 @@ public:
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
+    // Asks the native window to repaint `r` (client pixels) soon.
+    void InvalidateRect(const TRect& r);
+    // Paints the graphic controls lying on this one over `areas`, in
+    // creation order; with a background, first fills what no opaque one
+    // of them covers.
+    void PaintControls(TCanvas& canvas, const std::vector<TRect>& areas, const TColor* background) const;
+
+    // The pointer over the native window, in client pixels. Graphic
+    // controls are hit-tested here: the one on top under the pointer gets
+    // CM_MOUSEENTER and CM_MOUSELEAVE, and a left press on one is captured
+    // by it until the release. Press and release return whether a graphic
+    // control took them; else the native window handles them itself.
+    void MouseMoved(int x, int y);
+    bool MousePressed(int x, int y);
+    bool MouseReleased(int x, int y);
+    // The pointer entered or left the native window itself.
+    void MouseEntered();
+    void MouseLeft();
+    // The cursor to show where the pointer is: the hovered graphic
+    // control's, else this control's own.
+    TCursor CurrentCursor() const;
+    TControl* HoveredControl() const { return FHover; }
+
 private:
     friend class TControl;
+    friend class TGraphicControl;
+    TControl* ControlAt(int x, int y, bool enabledOnly) const;
+    void Hover(TControl* control);
+    // A child goes away or out of sight: it can no longer be pointed at.
+    void Forget(TControl* child);
     std::vector<TControl*> FControls;  // in creation order
     int FTabOrder = -1;
+    TControl* FHover = nullptr;    // graphic child under the pointer
+    TControl* FCapture = nullptr;  // graphic child holding the pointer
 };
 
 // Controls drawn on their parent's surface, in creation order.
@@ -148,4 +188,16 @@ class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
     const char* ClassName() const override { return "TGraphicControl"; }
+
+    // Paints the part `area` (parent's client pixels, within the control)
+    // of the control.
+    virtual void Paint(TCanvas& canvas, const TRect& area) const { (void)canvas; (void)area; }
+    // Covers every pixel of its rectangle.
+    virtual bool Opaque() const { return false; }
+    // Repaints `r` (parent's client pixels) of what lies here.
+    void InvalidateArea(const TRect& r);
+
+protected:
+    void BoundsChanged(const TRect& before) override;
+    void LookChanged(unsigned what) override;
 };

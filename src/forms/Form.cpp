@@ -37,7 +37,8 @@ void TForm::Close() {
 }
 
 void TForm::Activated() {
-    OnActivate(this);
+    if (Application && Application->MainForm() == this) Application->MainFormActivated([this] { OnActivate(this); });
+    else OnActivate(this);
 }
 
 bool TForm::CloseQuery() {

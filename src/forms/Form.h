@@ -24,7 +24,8 @@ public:
     void Show();
     void BringToFront();
     // Asks OnCloseQuery, then hides the window; closing the application's
-    // main form ends the message loop.
+    // main form ends the message loop. Also what the native side calls
+    // when the system asks to close the window (Alt+F4).
     void Close();
 
     TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -40,7 +41,7 @@ public:
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
 
-    // From the native window.
+    // From the native window: it became the active one.
     void Activated();
     bool CloseQuery();
 

@@ -27,3 +27,11 @@ bool TImage::ReadProperty(const std::string& name, const TPropertyValue& value) 
     SetPicture(picture);
     return true;
 }
+
+void TImage::Paint(TCanvas& canvas, const TRect& area) const {
+    const TBitmapData* bmp = FPicture.Bitmap();
+    if (!bmp || bmp->Empty()) return;
+    const TRect r = BoundsRect();
+    const TRect shown = area.Intersect(TRect::Bounds(r.Left, r.Top, bmp->Width, bmp->Height));
+    if (!shown.Empty()) canvas.Draw(shown.Left, shown.Top, *bmp, shown.Offset(-r.Left, -r.Top));
+}

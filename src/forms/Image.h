@@ -13,6 +13,7 @@ public:
 
     void AdjustSize() override;
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+    void Paint(TCanvas& canvas, const TRect& area) const override;
 
 private:
     TPicture FPicture;

@@ -20,6 +20,41 @@ void TLabel::AdjustSize() {
     SetBounds(left, Top(), size.Width, size.Height);
 }
 
+void TLabel::Paint(TCanvas& canvas, const TRect& area) const {
+    const TRect r = BoundsRect();
+    if (!FTransparent) canvas.FillRect(area, EffectiveColor());
+    int x = r.Left;
+    if (FAlignment != TAlignment::taLeftJustify) {
+        const int w = canvas.TextWidth(Font(), Caption());
+        x = FAlignment == TAlignment::taRightJustify ? r.Right - w : r.Left + (r.Width() - w) / 2;
+    }
+    canvas.TextOut(Font(), x, r.Top, Caption(), area, r);
+}
+
+void TLabel::LookChanged(unsigned what) {
+    std::string before;
+    if (what & native::chText) {
+        before = std::move(FShown);
+        FShown = Caption();
+    }
+    // Only the caption of a left-aligned label changed: a reading changes a
+    // digit or two a hundred times a second, and the text before the first
+    // changed byte stays where it is. Repaint from there on, with a margin
+    // for ink that reaches past a glyph's advance, kerning, and whole-pixel
+    // measuring against the drawn layout.
+    if (what != native::chText || FAlignment != TAlignment::taLeftJustify || !Parent() || !Visible())
+        return TGraphicControl::LookChanged(what);
+    const std::string& now = Caption();
+    size_t same = 0;
+    while (same < before.size() && same < now.size() && before[same] == now[same]) ++same;
+    if (same == before.size() && same == now.size()) return;
+    const TRect r = BoundsRect();
+    const int margin = 2 + Font().Height / 6;
+    const int from = same == 0 ? r.Left : r.Left + native::TextExtent(Font(), now.substr(0, same)).Width - margin;
+    // The text ends at the label's edge.
+    InvalidateArea(TRect{from, r.Top, r.Right, r.Bottom});
+}
+
 bool TLabel::ReadProperty(const std::string& name, const TPropertyValue& value) {
     if (name == "Transparent") {
         SetTransparent(value.AsBool());

@@ -15,8 +15,14 @@ public:
 
     void AdjustSize() override;
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+    void Paint(TCanvas& canvas, const TRect& area) const override;
+    bool Opaque() const override { return !FTransparent; }
+
+protected:
+    void LookChanged(unsigned what) override;
 
 private:
     TAlignment FAlignment = TAlignment::taLeftJustify;
     bool FTransparent = false;
+    std::string FShown;  // the caption as last painted or asked to be
 };

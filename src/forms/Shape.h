@@ -13,6 +13,11 @@ public:
     void SetPenColor(TColor c);
 
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+    void Paint(TCanvas& canvas, const TRect& area) const override;
+    bool Opaque() const override { return true; }
+
+protected:
+    void BoundsChanged(const TRect& before) override;
 
 private:
     TColor FBrushColor = clWhite;

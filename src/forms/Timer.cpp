@@ -1,27 +1,60 @@
 #include "forms/Timer.h"
 
+#include "forms/Application.h"
+
 #include <algorithm>
 
 static TRegisterClass<TTimer> registerTimer("TTimer");
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), FNative(native::CreateTimer(*this)) {}
+TTimer::TTimer(TComponent* owner) : TComponent(owner), FNative(native::CreateTimer(*this)) { Restart(); }
 
 TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool v) {
     if (v == FEnabled) return;
     FEnabled = v;
-    if (FNative) FNative->Update();
+    Restart();
 }
 
 void TTimer::SetInterval(unsigned ms) {
     if (ms == FInterval) return;
     FInterval = ms;
-    if (FNative) FNative->Update();
+    Restart();
+}
+
+void TTimer::Restart() {
+    ++FGeneration;
+    if (!FNative) return;
+    if (FEnabled && FInterval > 0) {
+        FStartNs = native::MonotonicNanoseconds();
+        FDelivered = 0;
+        FNative->Start(FInterval);
+    } else {
+        FNative->Stop();
+    }
 }
 
 void TTimer::Tick() {
     if (FEnabled) OnTimer(this);
+}
+
+void TTimer::Wake(std::int64_t nowNs) {
+    if (!FEnabled || FInterval == 0) return;
+    const std::int64_t due = (nowNs - FStartNs) / (std::int64_t(FInterval) * 1000000);
+    std::int64_t owed = due - FDelivered;
+    if (owed > MaxCatchUp) {
+        FDelivered = due - 1;  // too far behind: drop the backlog
+        owed = 1;
+    }
+    owed = std::max<std::int64_t>(owed, 1);
+    auto alive = LifeToken();
+    const unsigned generation = FGeneration;
+    for (std::int64_t i = 0; i < owed; ++i) {
+        ++FDelivered;
+        Application->HandleExceptions([this] { Tick(); });
+        // Freed, stopped or restarted by its handler: the schedule is gone.
+        if (alive.expired() || generation != FGeneration) return;
+    }
 }
 
 bool TTimer::ReadProperty(const std::string& name, const TPropertyValue& value) {

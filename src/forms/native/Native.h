@@ -2,8 +2,10 @@
 // The seam between the framework and a windowing backend. Controls keep
 // their whole state themselves; the backend draws from that state and is
 // told what changed. Nothing here includes a backend's headers.
+#include "forms/Canvas.h"
 #include "forms/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,13 +36,23 @@ class TNativeControl {
 public:
     virtual ~TNativeControl() = default;
     virtual void Changed(unsigned what) = 0;
+    // A windowed control's client pixels `r` need painting: soon, or at
+    // the end of the current timer event.
+    virtual void Invalidate(const TRect& r) = 0;
 };
 
+// Wakes its timer about every `ms` milliseconds, from the message loop, by
+// calling TTimer::Wake with the monotonic clock's time; the timer itself
+// keeps the schedule.
 class TNativeTimer {
 public:
     virtual ~TNativeTimer() = default;
-    virtual void Update() = 0;  // interval or enabled changed
+    virtual void Start(unsigned ms) = 0;  // also restarts a running one
+    virtual void Stop() = 0;
 };
+
+// A clock that never goes back, in nanoseconds from any origin.
+std::int64_t MonotonicNanoseconds();
 
 // Creates the backend's side of a control once it has a parent, or of a
 // form at once.

@@ -194,7 +194,7 @@ private:
         TControl& control = FControl;
         for (unsigned msg : {unsigned(LM_LBUTTONDOWN), unsigned(LM_LBUTTONUP)}) {
             TMessage m{msg, 0, MakeMousePos(control.Width() / 2, control.Height() / 2), 0};
-            if (!Deliver(control, [&] { control.Dispatch(m); })) return;
+            if (!control.Perform(m)) return;
         }
     }
 

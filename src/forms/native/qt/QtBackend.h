@@ -2,14 +2,60 @@
 // What the Qt backend's own files share; nothing outside native/qt sees it.
 #include "forms/Control.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFont>
+#include <QMouseEvent>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
-#include <functional>
 #include <string>
+#include <utility>
 
-class QWidget;
+class QPainter;
 
 namespace native {
+
+// Conversions and fonts (QtText.cpp).
+QString ToQString(const std::string& cp1250);  // Windows-1250 text as Qt's
+QColor ToQColor(TColor c);
+QFont ToQFont(const TFont& f);
+Qt::CursorShape ToQCursor(TCursor c);
+inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline TRect ToTRect(const QRect& r) { return TRect::Bounds(r.x(), r.y(), r.width(), r.height()); }
+// The classic fonts are ready to use; waits for fontconfig's start the
+// first time.
+void EnsureFonts();
+// Starts fontconfig's start-up on a thread of its own.
+void StartFonts();
+
+// Frame batching (QtFrame.cpp): what a timer event changes is painted at
+// once when its handlers are done, in one frame.
+void Invalidate(QWidget* w, const QRect& r);
+class TFrame {
+public:
+    TFrame();
+    ~TFrame();
+    TFrame(const TFrame&) = delete;
+    TFrame& operator=(const TFrame&) = delete;
+};
+// A modal loop inside a frame (a message box) paints as usual meanwhile.
+class TFrameSuspended {
+public:
+    TFrameSuspended();
+    ~TFrameSuspended();
+    TFrameSuspended(const TFrameSuspended&) = delete;
+    TFrameSuspended& operator=(const TFrameSuspended&) = delete;
+
+private:
+    const int FDepth;
+};
+
+// Paints the graphic controls of `control` over the paint event's region
+// (QtCanvas.cpp).
+void PaintControls(QPainter& p, const TWinControl& control, const QRegion& region, const TColor* background);
 
 // Every control's widget knows the control it draws.
 class TControlLink {
@@ -22,15 +68,77 @@ protected:
     TControl& FControl;
 };
 
-// Windows-1250 text as Qt's.
-QString ToQString(const std::string& cp1250);
+// What every windowed control's widget does with pointer events: enter
+// and leave go to the framework, and a control with graphic controls on
+// it hands them the pointer.
+template <class Base>
+class TControlWidget : public Base, public TControlLink {
+public:
+    template <class... A>
+    explicit TControlWidget(TWinControl& control, A&&... args)
+        : Base(std::forward<A>(args)...), TControlLink(control), FWin(control) {
+        this->setMouseTracking(true);
+    }
 
-// Runs a framework handler as the message loop does; false when the
-// control was freed by it.
-bool Deliver(TControl& control, const std::function<void()>& action);
+protected:
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    TWinControl& FWin;
+};
+
+template <class Base>
+bool TControlWidget<Base>::event(QEvent* e) {
+    auto alive = FWin.LifeToken();
+    switch (e->type()) {
+    case QEvent::Enter:
+        FWin.MouseMoved(int(static_cast<QEnterEvent*>(e)->position().x()), int(static_cast<QEnterEvent*>(e)->position().y()));
+        if (!alive.expired()) FWin.MouseEntered();
+        break;
+    case QEvent::Leave: FWin.MouseLeft(); break;
+    default: break;
+    }
+    return alive.expired() || Base::event(e);
+}
+
+template <class Base>
+void TControlWidget<Base>::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (e->button() != Qt::LeftButton || !FWin.MousePressed(at.x(), at.y())) Base::mousePressEvent(e);
+}
+
+template <class Base>
+void TControlWidget<Base>::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (e->button() != Qt::LeftButton || !FWin.MousePressed(at.x(), at.y())) Base::mouseDoubleClickEvent(e);
+}
+
+template <class Base>
+void TControlWidget<Base>::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (e->button() != Qt::LeftButton || !FWin.MouseReleased(at.x(), at.y())) Base::mouseReleaseEvent(e);
+}
+
+template <class Base>
+void TControlWidget<Base>::mouseMoveEvent(QMouseEvent* e) {
+    auto alive = FWin.LifeToken();
+    const QPoint at = e->position().toPoint();
+    FWin.MouseMoved(at.x(), at.y());
+    if (alive.expired()) return;
+    Base::mouseMoveEvent(e);
+    e->accept();  // not on to the parent, which would look beneath this control
+}
 
 // The widget that draws `control`; null when it has none.
 QWidget* WidgetOf(const TControl* control);
+
+// The form's window (QtForm.cpp).
+QWidget* CreateFormWidget(TForm& form);
+void FormChanged(TForm& form, QWidget* w, unsigned what);
+// A control was placed on the form: it needs its backing store.
+void FormGetsControls(QWidget* w);
 
 // Accessibility and keyboard (QtAccessibility.cpp).
 void InstallAccessibility();

@@ -1,0 +1,44 @@
+// The application object and its message loop.
+#include "forms/native/Native.h"
+#include "forms/native/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+#include <cstdlib>
+
+namespace native {
+
+void InitializeApplication() {
+    if (QCoreApplication::instance()) return;
+    // Layout geometry is in unscaled pixels.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    // What changes from frame to frame is a few small rectangles, a hundred
+    // times a second: sending them plainly costs less than X shared memory,
+    // which waits for a completion event after every flush (a third less
+    // CPU over a run, measured under Xvfb). The user's own choice stands.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+    static int argc = 1;
+    static char name[] = "vedeni-tepla";
+    static char* argv[] = {name, nullptr};
+    StartFonts();
+    auto* app = new QApplication(argc, argv);  // lives until the process ends
+    app->setQuitOnLastWindowClosed(false);
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app->setStyle(style);
+    // Arial Narrow is Liberation Sans Narrow here.
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallAccessibility();
+}
+
+void RunMessageLoop() { QApplication::exec(); }
+void QuitMessageLoop() { QCoreApplication::quit(); }
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    EnsureFonts();
+    TFrameSuspended paintAsUsual;
+    QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+}  // namespace native

@@ -1,0 +1,185 @@
+// The native side of controls: forms are top-level windows, buttons, group
+// boxes and sliders Qt's own widgets. Graphic controls have no window of
+// their own, as on the classic desktop: the framework paints them on the
+// windowed control they lie on. Their widget is never shown; it keeps the
+// control's place and stands for it to assistive technology.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/TrackBar.h"
+#include "forms/native/Native.h"
+#include "forms/native/qt/QtBackend.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+
+namespace native {
+namespace {
+
+class TGraphicStandIn : public QWidget, public TControlLink {
+public:
+    TGraphicStandIn(TControl& control, QWidget* parent) : QWidget(parent), TControlLink(control) { setVisible(false); }
+};
+
+class TButtonWidget : public TControlWidget<QPushButton> {
+public:
+    TButtonWidget(TButton& button, QWidget* parent) : TControlWidget(button, parent) {
+        QObject::connect(this, &QPushButton::clicked, this,
+                         [this] { Application->Deliver(FControl, [this] { FControl.Click(); }); });
+    }
+
+protected:
+    // Enter clicks the focused button at once, as on the classic desktop;
+    // Space is the native button's own (click on release).
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) click();
+        else QPushButton::keyPressEvent(e);
+    }
+};
+
+class TGroupBoxWidget : public TControlWidget<QGroupBox> {
+public:
+    TGroupBoxWidget(TGroupBox& box, QWidget* parent) : TControlWidget(box, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QGroupBox::paintEvent(e);
+        QPainter p(this);
+        PaintControls(p, FWin, e->region(), nullptr);
+    }
+};
+
+class TTrackBarWidget : public TControlWidget<QSlider> {
+public:
+    TTrackBarWidget(TTrackBar& bar, QWidget* parent) : TControlWidget(bar, Qt::Horizontal, parent), FBar(bar) {
+        setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(this, &QSlider::valueChanged, this, [this](int v) { Scrolled(v); });
+        // Releasing the thumb is a scroll notification of its own.
+        QObject::connect(this, &QSlider::sliderReleased, this, [this] { Scrolled(value()); });
+    }
+    void Sync() {
+        FSyncing = true;
+        setRange(FBar.Min(), FBar.Max());
+        setValue(FBar.Position());
+        setTickInterval(FBar.Frequency());
+        setTickPosition(FBar.TicksBelow() ? QSlider::TicksBelow : QSlider::TicksAbove);
+        setSingleStep(FBar.LineSize());
+        setPageStep(FBar.PageSize());
+        FSyncing = false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        using K = TTrackBar::TScrollKey;
+        K key;
+        switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: key = K::LineUp; break;
+        case Qt::Key_Right: case Qt::Key_Down: key = K::LineDown; break;
+        case Qt::Key_PageUp: key = K::PageUp; break;
+        case Qt::Key_PageDown: key = K::PageDown; break;
+        case Qt::Key_Home: key = K::Home; break;
+        case Qt::Key_End: key = K::End; break;
+        default: QSlider::keyPressEvent(e); return;
+        }
+        Application->Deliver(FBar, [&] { FBar.ScrollBy(key); });
+    }
+
+private:
+    void Scrolled(int v) {
+        if (FSyncing) return;
+        Application->Deliver(FBar, [&] { FBar.Scrolled(v); });
+    }
+    TTrackBar& FBar;
+    bool FSyncing = false;
+};
+
+class TQtControl final : public TNativeControl {
+public:
+    // What kind of control and widget this is, found once: a reading changes
+    // a hundred times a second.
+    TQtControl(TControl& control, QWidget* widget)
+        : FControl(control), FWidget(widget), FForm(dynamic_cast<TForm*>(&control)),
+          FButton(dynamic_cast<QPushButton*>(widget)), FGroupBox(dynamic_cast<QGroupBox*>(widget)),
+          FSlider(dynamic_cast<TTrackBarWidget*>(widget)), FWin(dynamic_cast<TWinControl*>(&control)) {}
+    ~TQtControl() override { delete FWidget.data(); }
+
+    QWidget* Widget() const { return FWidget.data(); }
+
+    void Invalidate(const TRect& r) override {
+        if (QWidget* w = FWidget.data()) native::Invalidate(w, ToQRect(r));
+    }
+
+    void Changed(unsigned what) override {
+        QWidget* w = FWidget.data();
+        if (!w) return;
+        if (FForm) {
+            if (what & chBounds) w->resize(FControl.Width(), FControl.Height());
+            if (what & chText) w->setWindowTitle(ToQString(FControl.Caption()));
+            FormChanged(*FForm, w, what);
+        } else if (what & chBounds) {
+            w->setGeometry(FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
+        }
+        if (FWin) {
+            if (what & chEnabled) w->setEnabled(FControl.Enabled());
+            if (what & chFont) w->setFont(ToQFont(FControl.Font()));
+            if (what & chCursor) w->setCursor(ToQCursor(FWin->CurrentCursor()));
+            if (what & chText) {
+                if (FButton) FButton->setText(ToQString(FControl.Caption()));
+                else if (FGroupBox) FGroupBox->setTitle(ToQString(FControl.Caption()));
+            }
+            if ((what & chState) && FSlider) FSlider->Sync();
+            if (!FForm && (what & chVisible)) w->setVisible(FControl.Visible());
+            if (!FForm && (what & (chFont | chColor))) w->update();
+            if (what & chTabOrder) ApplyTabOrder(FControl);
+        }
+        if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
+    }
+
+private:
+    TControl& FControl;
+    QPointer<QWidget> FWidget;
+    TForm* const FForm;
+    QPushButton* const FButton;  // these three live as long as FWidget
+    QGroupBox* const FGroupBox;
+    TTrackBarWidget* const FSlider;
+    TWinControl* const FWin;
+};
+
+}  // namespace
+
+QWidget* WidgetOf(const TControl* control) {
+    auto* n = control ? static_cast<TQtControl*>(control->NativeControl()) : nullptr;
+    return n ? n->Widget() : nullptr;
+}
+
+std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
+    QWidget* parent = WidgetOf(control.Parent());
+    QWidget* w = nullptr;
+    if (auto* form = dynamic_cast<TForm*>(&control)) w = CreateFormWidget(*form);
+    else if (!parent) return nullptr;
+    else if (auto* bar = dynamic_cast<TTrackBar*>(&control)) w = new TTrackBarWidget(*bar, parent);
+    else if (auto* button = dynamic_cast<TButton*>(&control)) w = new TButtonWidget(*button, parent);
+    else if (auto* box = dynamic_cast<TGroupBox*>(&control)) {
+        EnsureFonts();  // a group box measures its title as soon as it gets a font
+        w = new TGroupBoxWidget(*box, parent);
+    } else if (!control.IsWindowed()) w = new TGraphicStandIn(control, parent);
+    else return nullptr;
+
+    if (parent) {
+        FormGetsControls(parent);
+        // Windowed controls lie above the graphic ones their parent paints.
+        if (control.IsWindowed()) w->raise();
+    }
+    auto native = std::make_unique<TQtControl>(control, w);
+    native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor | chAccessible);
+    if (parent && control.IsWindowed()) w->setVisible(control.Visible());
+    return native;
+}
+
+}  // namespace native

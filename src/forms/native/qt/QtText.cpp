@@ -1,0 +1,91 @@
+// Conversions between the framework's values and Qt's, the classic fonts,
+// and text measuring.
+#include "forms/Text.h"
+#include "forms/native/qt/QtBackend.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <vector>
+
+namespace native {
+
+QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+QColor ToQColor(TColor c) {
+    const TColor rgb = ColorToRGB(c);
+    return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF));
+}
+
+Qt::CursorShape ToQCursor(TCursor c) { return c == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
+
+QFont ToQFont(const TFont& f) {
+    QFont font(QString::fromStdString(f.Name));
+    font.setPixelSize(f.Height);
+    font.setBold(f.Bold);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+namespace {
+// Fontconfig reads its configuration and caches (several ms) on a thread
+// of its own from start-up, while the application connects to the display
+// and the forms are read. The first use of a font waits for it, then adds
+// the classic fonts: Wine's metric-compatible MS Sans Serif sits outside
+// fontconfig's path.
+std::jthread& FontThread() {
+    static std::jthread thread;  // joined at exit if no font was ever used
+    return thread;
+}
+}  // namespace
+
+void StartFonts() {
+    FontThread() = std::jthread([] { FcInit(); });  // fontconfig is thread-safe
+}
+
+void EnsureFonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (FontThread().joinable()) FontThread().join();
+    for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+}
+
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    if (!QCoreApplication::instance()) return {};
+    EnsureFonts();
+    // Labels are measured on every caption change, up to a hundred times a
+    // second. The program uses a handful of fonts and 8-bit texts: keep
+    // each font's whole-pixel advance of every byte.
+    struct TFontWidths {
+        TFont Font;
+        QFontMetrics Metrics;
+        int Height;  // asking QFontMetrics each time costs a font engine lookup
+        std::array<int, 256> Advance;
+    };
+    static std::vector<TFontWidths> cache;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.Font == font; });
+    if (it == cache.end()) {
+        const QFontMetrics metrics(ToQFont(font));
+        it = cache.insert(cache.end(), {font, metrics, metrics.height(), {}});
+        it->Advance.fill(-1);
+    }
+    // Whole-pixel advances per character, summed, as the classic desktop
+    // measures text; one rounding of the whole string comes out a pixel wider.
+    int width = 0;
+    for (char ch : text) {
+        int& advance = it->Advance[static_cast<unsigned char>(ch)];
+        if (advance < 0) advance = it->Metrics.horizontalAdvance(ToQString(std::string(1, ch)).at(0));
+        width += advance;
+    }
+    return {width, it->Height};
+}
+
+}  // namespace native
