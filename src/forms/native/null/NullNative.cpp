@@ -1,0 +1,73 @@
+#include "forms/native/null/NullBackend.h"
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/Timer.h"
+#include "forms/native/Native.h"
+#include "forms/native/NativeResources.h"
+#include "forms/native/NativeSound.h"
+
+#include <map>
+
+namespace native {
+namespace {
+
+std::int64_t Clock = 0;
+std::map<const TTimer*, unsigned> Intervals;
+
+class TNullControl final : public TNativeControl {
+public:
+    explicit TNullControl(TControl& control) : FControl(control) {}
+    void Changed(unsigned what) override {
+        // A window that is shown becomes the active one.
+        auto* form = dynamic_cast<TForm*>(&FControl);
+        if (form && (what & chShow) && form->Visible())
+            Application->Deliver(*form, [form] { form->Activated(); });
+    }
+    void Invalidate(const TRect& r) override { Invalidated.push_back(r); }
+    std::vector<TRect> Invalidated;
+
+private:
+    TControl& FControl;
+};
+
+class TNullTimer final : public TNativeTimer {
+public:
+    explicit TNullTimer(TTimer& timer) : FTimer(timer) {}
+    ~TNullTimer() override { Intervals.erase(&FTimer); }
+    void Start(unsigned ms) override { Intervals[&FTimer] = ms; }
+    void Stop() override { Intervals[&FTimer] = 0; }
+
+private:
+    TTimer& FTimer;
+};
+
+}  // namespace
+
+std::unique_ptr<TNativeControl> CreateControl(TControl& control) { return std::make_unique<TNullControl>(control); }
+std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) { return std::make_unique<TNullTimer>(timer); }
+std::int64_t MonotonicNanoseconds() { return Clock; }
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    return {int(text.size()) * font.Height / 2, font.Height + font.Height / 6};
+}
+void InitializeApplication() {}
+void RunMessageLoop() {}
+void QuitMessageLoop() {}
+void ShowMessageBox(const std::string&, const std::string&) {}
+std::optional<TResourceData> FindEmbeddedResource(std::string_view) { return std::nullopt; }
+std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput() { return nullptr; }
+
+namespace null {
+std::vector<TRect> TakeInvalidated(const TControl& control) {
+    auto* n = static_cast<TNullControl*>(control.NativeControl());
+    if (!n) return {};
+    return std::exchange(n->Invalidated, {});
+}
+void SetClock(std::int64_t ns) { Clock = ns; }
+unsigned WakeInterval(const TTimer& timer) {
+    auto it = Intervals.find(&timer);
+    return it == Intervals.end() ? 0 : it->second;
+}
+}  // namespace null
+
+}  // namespace native
