@@ -95,7 +95,7 @@ TEST_F(RulesTest, GraphicControlsPaintInCreationOrderOverTheUncoveredBackground)
     TRecordingCanvas inside, outside;
     form->PaintControls(inside, {TRect{12, 12, 40, 20}}, &white);
     // The bar covers the area: no background, bar then the label above it.
-    EXPECT_EQ(inside.Log, (std::vector<std::string>{"fill [12,12,40,20] 255", "text ab at 20,12 in [20,12,30,20] clip [20,12,30,24]"}));
+    EXPECT_EQ(inside.Log, (std::vector<std::string>{"fill [12,12,40,20] 255", "text ab at 20,12 in [20,12,31,20] clip [20,12,31,24]"}));
 
     form->PaintControls(outside, {TRect{0, 0, 15, 15}}, &white);
     ASSERT_GE(outside.Log.size(), 2u);

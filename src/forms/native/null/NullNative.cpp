@@ -8,6 +8,7 @@
 #include "forms/native/NativeSound.h"
 
 #include <map>
+#include <utility>
 
 namespace native {
 namespace {
