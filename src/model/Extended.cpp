@@ -71,32 +71,27 @@ TExtended operator+(TExtended a, TExtended b) {
     if (a.IsZero()) return b;
     if (b.IsZero()) return a;
     if (a.exponent_ < b.exponent_) std::swap(a, b);
-    // b's mantissa aligned to a's, as 128 bits and a sticky bit for the rest.
+    // b's mantissa aligned to a's as 128 bits, which lose nothing: past a
+    // shift of 64, b lies below half a unit of a's last place.
     const int shift = a.exponent_ - b.exponent_;
+    if (shift > 64) return a;
     std::uint64_t hi = 0, lo = 0;
-    bool sticky = false;
     if (shift == 0) {
         hi = b.mantissa_;
     } else if (shift < 64) {
         hi = b.mantissa_ >> shift;
         lo = b.mantissa_ << (64 - shift);
-    } else if (shift == 64) {
-        lo = b.mantissa_;
-    } else if (shift < 128) {
-        lo = b.mantissa_ >> (shift - 64);
-        sticky = (b.mantissa_ << (128 - shift)) != 0;
     } else {
-        sticky = true;
+        lo = b.mantissa_;
     }
     hi += a.mantissa_;
     int exponent = a.exponent_;
-    if (hi < a.mantissa_) {  // carry: one more bit before the point
-        sticky = sticky || (lo & 1);
+    if (hi < a.mantissa_) {  // carry: one more bit before the point; lo's last bit is 0 then
         lo = (lo >> 1) | (hi << 63);
         hi = (hi >> 1) | TopBit;
         ++exponent;
     }
-    return Rounded(hi, lo, sticky, exponent);
+    return Rounded(hi, lo, false, exponent);
 }
 
 TExtended operator*(TExtended a, TExtended b) {
