@@ -10,8 +10,9 @@ namespace {
 // 1/30 rounded to single precision: slightly above 1/30, so a rod lands just
 // past 100 °C at the tick where exact arithmetic would give exactly 100.
 constexpr float HeatingCoefficient = std::bit_cast<float>(std::uint32_t{0x3D088889});
-constexpr long double AreaFactor = 0.1L;
-constexpr long double SecondsPerTick = 0.01L;  // also the per-cent factor
+// 0.1 and 0.01 rounded to 64-bit mantissas, as an x87 literal has them.
+constexpr TExtended AreaFactor = TExtended::FromParts(0xCCCCCCCCCCCCCCCDu, -4);
+constexpr TExtended SecondsPerTick = TExtended::FromParts(0xA3D70A3D70A3D70Au, -7);  // also the per-cent factor
 constexpr float EndTemperature = 100.0f;
 constexpr float FullRodLength = 593.0f;
 constexpr int FullRodThickness = 65;
@@ -19,27 +20,27 @@ constexpr float OneTick = 1.0f;
 
 const std::string DegreesSuffix = " \xB0" "C";
 
-long double CrossSection(int p) { return static_cast<long double>(p) * AreaFactor; }
+TExtended CrossSection(int p) { return TExtended(p) * AreaFactor; }
 }  // namespace
 
 void AdvanceTicks() {
-    ElapsedTicks = static_cast<float>(ElapsedTicks + static_cast<long double>(OneTick) * TickStep);
+    ElapsedTicks = (TExtended(ElapsedTicks) + TExtended(OneTick) * TExtended(TickStep)).ToFloat();
 }
 
 RodReading ReadRod(int p, char separator) {
     RodReading r;
-    r.temperature = static_cast<float>(
-        (static_cast<long double>(HeatingCoefficient) * ElapsedTicks) * CrossSection(p));
+    r.temperature = ((TExtended(HeatingCoefficient) * TExtended(ElapsedTicks)) * CrossSection(p)).ToFloat();
     r.saturated = r.temperature > EndTemperature;
     if (r.saturated) {
-        r.temperatureText = FormatFixed(EndTemperature, 0, separator) + DegreesSuffix;
+        r.temperatureText = FormatFixed(TExtended(EndTemperature), 0, separator) + DegreesSuffix;
         // The moment the rod reached 100 °C, however far the last step overshot.
-        const long double reached = 1.0L / (CrossSection(p) * HeatingCoefficient);
+        const TExtended reached = TExtended(1) / (CrossSection(p) * TExtended(HeatingCoefficient));
         r.timeText = FormatFixed(reached, 2, separator) + " s";
     } else {
-        r.temperatureText = FormatFixed(r.temperature, 0, separator) + DegreesSuffix;
-        r.heatedLength = static_cast<int>((SecondsPerTick * r.temperature) * FullRodLength);
-        r.timeText = FormatFixed(SecondsPerTick * ElapsedTicks, 2, separator) + " s";
+        r.temperatureText = FormatFixed(TExtended(r.temperature), 0, separator) + DegreesSuffix;
+        r.heatedLength = static_cast<int>(
+            ((SecondsPerTick * TExtended(r.temperature)) * TExtended(FullRodLength)).Truncated());
+        r.timeText = FormatFixed(SecondsPerTick * TExtended(ElapsedTicks), 2, separator) + " s";
     }
     return r;
 }

@@ -2,9 +2,10 @@
 // The heating arithmetic of the demonstration, free of any window.
 //
 // A rod's temperature grows linearly with elapsed time and cross-section and
-// is capped at 100 °C. Products are taken at 80-bit extended precision in a
-// fixed order and rounded to single precision exactly where the program
-// stores them; every text is Windows-1250 (the degree sign is byte 0xB0).
+// is capped at 100 °C. Products are taken at 80-bit extended precision
+// (TExtended, the same bits on every processor) in a fixed order and rounded
+// to single precision exactly where the program stores them; every text is
+// Windows-1250 (the degree sign is byte 0xB0).
 // The model does not check its inputs: positions come from the sliders
 // (10 to 100) and speeds from the speed slider (0 to 2).
 #include "model/NumberText.h"
@@ -13,9 +14,6 @@
 #include <optional>
 #include <string>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the heating arithmetic needs an 80-bit extended long double "
-              "(x87, 64-bit mantissa); this target does not have one");
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
               "the heating arithmetic needs IEEE single-precision float");
 

@@ -1,5 +1,7 @@
 #include "model/NumberText.h"
 
+#include "LongDoubleBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,11 @@
 #include <string>
 
 namespace {
+
+// The tables are written with long double literals.
+std::string FormatFixed(long double value, int decimals, char separator) {
+    return ::FormatFixed(ToExtended(value), decimals, separator);
+}
 
 struct FormatCase {
     long double value;
@@ -61,9 +68,10 @@ TEST(RegionalDecimalSeparatorTest, FollowsTheSettingsAndFallsBackToFullStop) {
 
 namespace {
 
-// The integer fast path must give printf's exact digits for every value the
+// The digits must be printf's exact ones for every value the
 // program can show, and for near-ties around them.
 TEST(SignificantDigits18Test, AgreesWithPrintf) {
+    if (!HasX87LongDouble) GTEST_SKIP() << "needs the x87 long double";
     std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
     auto next = [&] { seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17; return seed; };
     auto check = [](long double v) {
@@ -73,7 +81,7 @@ TEST(SignificantDigits18Test, AgreesWithPrintf) {
         const char* p = buf;
         for (; *p != 'e'; ++p)
             if (*p != '.') expected += *p;
-        const Decimal18 d = SignificantDigits18(v);
+        const Decimal18 d = SignificantDigits18(ToExtended(v));
         ASSERT_EQ(std::string(d.digits, 18), expected) << buf;
         ASSERT_EQ(d.exponent, std::atoi(p + 1)) << buf;
     };
