@@ -40,9 +40,9 @@ public:
     // Windows-1250 `text` with its top left at (x, y), in the font's
     // colour, no background. Only what reaches `area` need be drawn;
     // nothing outside `clip`.
-    virtual void TextOut(const TFont& font, int x, int y, const std::string& text, const TRect& area,
+    virtual void PaintText(const TFont& font, int x, int y, const std::string& text, const TRect& area,
                          const TRect& clip) = 0;
-    // The width TextOut gives `text`, for aligning it.
+    // The width PaintText gives `text`, for aligning it.
     virtual int TextWidth(const TFont& font, const std::string& text) = 0;
     // The part `source` of the picture, its top left at (x, y).
     virtual void Draw(int x, int y, const TBitmapData& picture, const TRect& source) = 0;

@@ -28,7 +28,7 @@ void TLabel::Paint(TCanvas& canvas, const TRect& area) const {
         const int w = canvas.TextWidth(Font(), Caption());
         x = FAlignment == TAlignment::taRightJustify ? r.Right - w : r.Left + (r.Width() - w) / 2;
     }
-    canvas.TextOut(Font(), x, r.Top, Caption(), area, r);
+    canvas.PaintText(Font(), x, r.Top, Caption(), area, r);
 }
 
 void TLabel::LookChanged(unsigned what) {

@@ -32,7 +32,7 @@ public:
 class TRecordingCanvas : public TCanvas {
 public:
     void FillRect(const TRect& r, TColor c) override { Log.push_back("fill " + Str(r) + " " + std::to_string(c)); }
-    void TextOut(const TFont&, int x, int y, const std::string& text, const TRect& area, const TRect& clip) override {
+    void PaintText(const TFont&, int x, int y, const std::string& text, const TRect& area, const TRect& clip) override {
         Log.push_back("text " + text + " at " + std::to_string(x) + "," + std::to_string(y) + " in " + Str(area) + " clip " + Str(clip));
     }
     int TextWidth(const TFont&, const std::string& text) override { return int(text.size()) * 10; }

@@ -179,7 +179,7 @@ public:
         return int(t.Width + 0.5);
     }
 
-    void TextOut(const TFont& font, int x, int y, const std::string& text, const TRect& area, const TRect& clip) override {
+    void PaintText(const TFont& font, int x, int y, const std::string& text, const TRect& area, const TRect& clip) override {
         if (text.empty()) return;
         TFontEntry& e = FontEntry(font);
         TLaidOut t;

@@ -1,0 +1,51 @@
+// The application: common controls, the timer resolution, the message loop
+// with the dialog manager's keyboard handling, and the message box.
+#include "forms/Button.h"
+#include "forms/native/Native.h"
+#include "forms/native/win32/Win32Backend.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+namespace native {
+
+HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
+
+void InitializeApplication() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    // A 10 ms timer otherwise fires on the system's 15.6 ms tick: the
+    // animation would run at two thirds of its pace and catch up in
+    // bursts. Raised for the program's life; the system restores it when
+    // the process ends.
+    timeBeginPeriod(1);
+    RegisterWindowClasses();
+}
+
+void RunMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Enter presses the focused button at once, as on the classic
+        // desktop; the dialog manager would look for a default button.
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && dynamic_cast<TButton*>(ControlOfWindow(msg.hwnd))) {
+            SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+            continue;
+        }
+        // Tab, Shift+Tab, arrows and Space as in a dialog.
+        HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+        if (top && ControlOfWindow(top) && IsDialogMessageW(top, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void QuitMessageLoop() { PostQuitMessage(0); }
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    MessageBoxW(GetActiveWindow(), WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace native

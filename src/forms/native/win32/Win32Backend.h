@@ -1,0 +1,46 @@
+#pragma once
+// What the Windows backend's own files share; nothing outside native/win32
+// sees it.
+#include "forms/Control.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace native {
+
+// Framework texts are Windows-1250 whatever the system's code page: they
+// are converted explicitly and shown through the wide API.
+std::wstring WideFromCp1250(const std::string& text);
+std::wstring WideFromUtf8(const std::string& text);
+COLORREF ToColorRef(TColor c);
+// The font for `font`, made once and kept for the program's life.
+HFONT FontHandle(const TFont& font);
+inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+inline TRect ToTRect(const RECT& r) { return TRect{int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
+
+// Paints `control`'s graphic controls over `update` on `dc` (client
+// pixels), through an off-screen bitmap copied in one piece; with a
+// background, fills the rest with it first.
+void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background);
+
+// What a timer event changed is painted when its handlers are done.
+class TFrame {
+public:
+    TFrame();
+    ~TFrame();
+    TFrame(const TFrame&) = delete;
+    TFrame& operator=(const TFrame&) = delete;
+};
+void Invalidate(HWND hwnd, const RECT& r);
+
+// The instance all windows belong to.
+HINSTANCE ModuleInstance();
+// The control a window of ours stands for.
+TControl* ControlOfWindow(HWND hwnd);
+void RegisterWindowClasses();
+
+}  // namespace native

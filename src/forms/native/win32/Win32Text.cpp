@@ -1,0 +1,64 @@
+// Texts, colours and fonts for GDI.
+#include "forms/native/Native.h"
+#include "forms/native/win32/Win32Backend.h"
+
+#include <memory>
+#include <vector>
+
+namespace native {
+
+namespace {
+std::wstring Wide(UINT codePage, const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), n);
+    return wide;
+}
+
+// A memory DC for measuring, alive as long as the program.
+HDC MeasuringDC() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+}  // namespace
+
+std::wstring WideFromCp1250(const std::string& text) { return Wide(1250, text); }
+std::wstring WideFromUtf8(const std::string& text) { return Wide(CP_UTF8, text); }
+
+COLORREF ToColorRef(TColor c) {
+    const TColor rgb = ColorToRGB(c);  // already 0x00BBGGRR
+    return COLORREF(rgb & 0xFFFFFF);
+}
+
+HFONT FontHandle(const TFont& font) {
+    struct TEntry {
+        TFont Font;
+        HFONT Handle;
+    };
+    static std::vector<TEntry> cache;  // a handful of fonts, never freed
+    for (const TEntry& e : cache)
+        if (e.Font == font) return e.Handle;
+    // A negative height asks for the em height in pixels; a face the
+    // system lacks is chosen by its font mapper.
+    const std::wstring face = WideFromCp1250(font.Name);
+    HFONT h = CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          face.c_str());
+    cache.push_back({font, h});
+    return h;
+}
+
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    HDC dc = MeasuringDC();
+    const HGDIOBJ old = SelectObject(dc, FontHandle(font));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SIZE size{0, 0};
+    const std::wstring wide = WideFromCp1250(text);
+    if (!wide.empty()) GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, old);
+    return {int(size.cx), int(tm.tmHeight)};
+}
+
+}  // namespace native

@@ -1,0 +1,352 @@
+// Windows and controls: forms are top-level windows of our own class;
+// buttons and group boxes are the system's BUTTON windows, sliders the
+// common controls' track bar. Graphic controls have no window: the
+// framework paints them on the window they lie on, which reports the
+// pointer to it.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/TrackBar.h"
+#include "forms/native/Native.h"
+#include "forms/native/win32/Win32Backend.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace native {
+namespace {
+
+constexpr wchar_t FormClass[] = L"VedeniTeplaForm";
+constexpr UINT_PTR SubclassId = 1;
+
+class TWinNative;
+
+TWinNative* NativeOfWindow(HWND hwnd) {
+    return reinterpret_cast<TWinNative*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+HBRUSH SolidBrush(TColor color) {
+    static std::map<COLORREF, HBRUSH> brushes;  // a few colours, kept
+    const COLORREF c = ToColorRef(color);
+    HBRUSH& b = brushes[c];
+    if (!b) b = CreateSolidBrush(c);
+    return b;
+}
+
+int FrameDepth = 0;
+std::vector<HWND> FramePaints;
+
+class TWinNative final : public TNativeControl {
+public:
+    TWinNative(TControl& control, HWND hwnd)
+        : FControl(control), FHwnd(hwnd), FWin(dynamic_cast<TWinControl*>(&control)),
+          FForm(dynamic_cast<TForm*>(&control)), FBar(dynamic_cast<TTrackBar*>(&control)),
+          FBox(dynamic_cast<TGroupBox*>(&control)) {
+        SetWindowLongPtrW(FHwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~TWinNative() override {
+        SetWindowLongPtrW(FHwnd, GWLP_USERDATA, 0);
+        DestroyWindow(FHwnd);
+    }
+
+    HWND Handle() const { return FHwnd; }
+    TControl& Control() const { return FControl; }
+
+    void Invalidate(const TRect& r) override { native::Invalidate(FHwnd, ToRECT(r)); }
+
+    void Changed(unsigned what) override {
+        if (what & chBounds) {
+            if (FForm) SetWindowPos(FHwnd, nullptr, 0, 0, FControl.Width(), FControl.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            else MoveWindow(FHwnd, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height(), TRUE);
+        }
+        if (what & chEnabled) EnableWindow(FHwnd, FControl.Enabled());
+        if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(FontHandle(FControl.Font())), TRUE);
+        if (what & chText) SetWindowTextW(FHwnd, WideFromCp1250(FControl.Caption()).c_str());
+        if (what & chCursor) {
+            POINT p;
+            if (GetCursorPos(&p) && WindowFromPoint(p) == FHwnd) SetCursor(CursorHandle());
+        }
+        if ((what & chState) && FBar) SyncTrackBar();
+        if (FForm) {
+            if (what & chState) {
+                const LONG_PTR style = FForm->BorderStyle() == TBorderStyle::bsNone ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+                SetWindowLongPtrW(FHwnd, GWL_STYLE, style | WS_CLIPCHILDREN | (GetWindowLongPtrW(FHwnd, GWL_STYLE) & WS_VISIBLE));
+                SetWindowPos(FHwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            }
+            if ((what & (chVisible | chShow)) && FControl.Visible()) ShowForm();
+            else if ((what & chVisible) && !FControl.Visible()) ShowWindow(FHwnd, SW_HIDE);
+            if (what & chZOrder) {
+                SetWindowPos(FHwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                SetForegroundWindow(FHwnd);
+            }
+        } else if (what & chVisible) {
+            ShowWindow(FHwnd, FControl.Visible() ? SW_SHOWNA : SW_HIDE);
+        }
+        if (what & (chColor | chFont)) InvalidateRect(FHwnd, nullptr, TRUE);
+        if (what & chTabOrder) ApplyTabOrder();
+    }
+
+    HCURSOR CursorHandle() const {
+        const TCursor c = FWin ? FWin->CurrentCursor() : FControl.Cursor();
+        return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(c == TCursor::crHandPoint ? IDC_HAND : IDC_ARROW));
+    }
+
+    // Pointer and notification messages of a form or group box; true when
+    // handled.
+    bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+        TWinControl& win = *FWin;
+        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        switch (msg) {
+        case WM_MOUSEMOVE: {
+            auto alive = win.LifeToken();
+            if (!FTracking) {
+                TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, FHwnd, 0};
+                FTracking = TrackMouseEvent(&t);
+                win.MouseEntered();
+                if (alive.expired()) return true;
+            }
+            win.MouseMoved(x, y);
+            return false;
+        }
+        case WM_MOUSELEAVE:
+            FTracking = false;
+            win.MouseLeft();
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (!win.MousePressed(x, y)) return false;
+            // The release comes here, wherever the pointer is by then.
+            SetCapture(FHwnd);
+            return true;
+        case WM_LBUTTONUP:
+            if (GetCapture() == FHwnd) ReleaseCapture();
+            return win.MouseReleased(x, y);
+        case WM_SETCURSOR:
+            if (LOWORD(lp) != HTCLIENT || HWND(wp) != FHwnd) return false;
+            SetCursor(CursorHandle());
+            result = TRUE;
+            return true;
+        case WM_COMMAND:
+            if (HIWORD(wp) == BN_CLICKED && lp) {
+                if (TWinNative* child = NativeOfWindow(HWND(lp))) {
+                    TControl& c = child->Control();
+                    Application->Deliver(c, [&c] { c.Click(); });
+                    return true;
+                }
+            }
+            return false;
+        case WM_HSCROLL:
+            if (lp && LOWORD(wp) != TB_ENDTRACK) {
+                if (TWinNative* child = NativeOfWindow(HWND(lp)); child && child->FBar) {
+                    TTrackBar& bar = *child->FBar;
+                    const int position = int(SendMessageW(HWND(lp), TBM_GETPOS, 0, 0));
+                    Application->Deliver(bar, [&bar, position] { bar.Scrolled(position); });
+                    return true;
+                }
+            }
+            return false;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // The system's controls show the colour of what they lie on.
+            TWinNative* child = NativeOfWindow(HWND(lp));
+            const TColor color = child ? child->Control().EffectiveColor() : win.EffectiveColor();
+            SetBkColor(HDC(wp), ToColorRef(color));
+            SetTextColor(HDC(wp), ToColorRef(child ? child->Control().Font().Color : win.Font().Color));
+            result = LRESULT(SolidBrush(color));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void ShowForm() {
+        const bool wasVisible = IsWindowVisible(FHwnd);
+        if (FForm->WindowState() == TWindowState::wsMaximized) {
+            SetWindowPos(FHwnd, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
+            ShowWindow(FHwnd, SW_SHOWMAXIMIZED);
+        } else {
+            if (!wasVisible) {
+                int left = FForm->Left(), top = FForm->Top();
+                if (FForm->Position() == TPosition::poScreenCenter) {
+                    left = (GetSystemMetrics(SM_CXSCREEN) - FForm->Width()) / 2;
+                    top = (GetSystemMetrics(SM_CYSCREEN) - FForm->Height()) / 2;
+                }
+                SetWindowPos(FHwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            ShowWindow(FHwnd, SW_SHOW);
+        }
+        SetForegroundWindow(FHwnd);
+    }
+
+    void SyncTrackBar() {
+        TTrackBar& bar = *FBar;
+        LONG_PTR style = GetWindowLongPtrW(FHwnd, GWL_STYLE) & ~LONG_PTR(TBS_TOP | TBS_BOTTOM | TBS_BOTH);
+        SetWindowLongPtrW(FHwnd, GWL_STYLE, style | (bar.TicksBelow() ? TBS_BOTTOM : TBS_TOP));
+        SendMessageW(FHwnd, TBM_SETRANGEMIN, FALSE, bar.Min());
+        SendMessageW(FHwnd, TBM_SETRANGEMAX, FALSE, bar.Max());
+        SendMessageW(FHwnd, TBM_SETTICFREQ, WPARAM(bar.Frequency()), 0);
+        SendMessageW(FHwnd, TBM_SETLINESIZE, 0, bar.LineSize());
+        SendMessageW(FHwnd, TBM_SETPAGESIZE, 0, bar.PageSize());
+        SendMessageW(FHwnd, TBM_SETPOS, TRUE, bar.Position());
+    }
+
+    // The dialog manager's Tab follows the windows' z-order.
+    void ApplyTabOrder() {
+        const TControl* top = &FControl;
+        while (top->Parent()) top = top->Parent();
+        auto* window = dynamic_cast<const TWinControl*>(top);
+        if (!window) return;
+        std::vector<TWinControl*> order;
+        window->GetTabOrderList(order);
+        std::map<HWND, HWND> lastInParent;
+        for (const TWinControl* c : order) {
+            auto* n = static_cast<TWinNative*>(c->NativeControl());
+            if (!n) continue;
+            HWND parent = GetParent(n->FHwnd);
+            auto it = lastInParent.find(parent);
+            SetWindowPos(n->FHwnd, it == lastInParent.end() ? HWND_TOP : it->second, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            lastInParent[parent] = n->FHwnd;
+        }
+    }
+
+    TControl& FControl;
+    HWND FHwnd;
+    TWinControl* const FWin;
+    TForm* const FForm;
+    TTrackBar* const FBar;
+    TGroupBox* const FBox;
+    bool FTracking = false;
+};
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    TWinNative* n = NativeOfWindow(hwnd);
+    if (!n) return DefWindowProcW(hwnd, msg, wp, lp);
+    auto& form = static_cast<TForm&>(n->Control());
+    LRESULT result = 0;
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // WM_PAINT fills everything
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        const TColor color = form.EffectiveColor();
+        PaintGraphics(dc, form, ps.rcPaint, &color);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE) Application->Deliver(form, [&form] { form.Activated(); });
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_CLOSE:  // Alt+F4 or the system menu: the framework decides
+        Application->Deliver(form, [&form] { form.Close(); });
+        return 0;
+    default:
+        if (n->Handle(msg, wp, lp, result)) return result;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+// Group boxes paint the graphic controls on them over their own frame,
+// take the pointer for them and pass their children's notifications on.
+LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    TWinNative* n = NativeOfWindow(hwnd);
+    if (!n) return DefSubclassProc(hwnd, msg, wp, lp);
+    LRESULT result = 0;
+    switch (msg) {
+    case WM_NCHITTEST:
+        return HTCLIENT;  // a group box is transparent to the pointer by default
+    case WM_PAINT: {
+        RECT update;
+        if (!GetUpdateRect(hwnd, &update, FALSE)) return DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        if (HDC dc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN)) {
+            PaintGraphics(dc, static_cast<TWinControl&>(n->Control()), update, nullptr);
+            ReleaseDC(hwnd, dc);
+        }
+        return r;
+    }
+    default:
+        if (n->Handle(msg, wp, lp, result)) return result;
+        return DefSubclassProc(hwnd, msg, wp, lp);
+    }
+}
+
+HWND ParentWindow(const TControl& control) {
+    auto* n = control.Parent() ? static_cast<TWinNative*>(control.Parent()->NativeControl()) : nullptr;
+    return n ? n->Handle() : nullptr;
+}
+
+}  // namespace
+
+void RegisterWindowClasses() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = ModuleInstance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(ModuleInstance(), L"MAINICON");
+    wc.lpszClassName = FormClass;
+    RegisterClassExW(&wc);
+}
+
+TControl* ControlOfWindow(HWND hwnd) {
+    TWinNative* n = hwnd ? NativeOfWindow(hwnd) : nullptr;
+    return n ? &n->Control() : nullptr;
+}
+
+void Invalidate(HWND hwnd, const RECT& r) {
+    InvalidateRect(hwnd, &r, FALSE);
+    if (FrameDepth > 0 && std::find(FramePaints.begin(), FramePaints.end(), hwnd) == FramePaints.end())
+        FramePaints.push_back(hwnd);
+}
+
+TFrame::TFrame() { ++FrameDepth; }
+TFrame::~TFrame() {
+    if (--FrameDepth > 0) return;
+    std::vector<HWND> windows;
+    windows.swap(FramePaints);
+    for (HWND w : windows)
+        if (IsWindow(w)) UpdateWindow(w);
+}
+
+std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
+    HWND parent = ParentWindow(control);
+    const bool visible = control.Visible();
+    HWND hwnd = nullptr;
+    if (dynamic_cast<TForm*>(&control)) {
+        hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, control.Width(),
+                               control.Height(), nullptr, nullptr, ModuleInstance(), nullptr);
+    } else if (!parent || !control.IsWindowed()) {
+        return nullptr;  // graphic controls are painted by their parent
+    } else {
+        const DWORD child = WS_CHILD | (visible ? WS_VISIBLE : 0);
+        if (dynamic_cast<TTrackBar*>(&control)) {
+            hwnd = CreateWindowExW(0, TRACKBAR_CLASSW, L"", child | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, control.Left(),
+                                   control.Top(), control.Width(), control.Height(), parent, nullptr, ModuleInstance(), nullptr);
+        } else if (dynamic_cast<TButton*>(&control)) {
+            hwnd = CreateWindowExW(0, L"BUTTON", L"", child | WS_TABSTOP | BS_PUSHBUTTON, control.Left(), control.Top(),
+                                   control.Width(), control.Height(), parent, nullptr, ModuleInstance(), nullptr);
+        } else if (dynamic_cast<TGroupBox*>(&control)) {
+            hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, L"BUTTON", L"", child | WS_CLIPCHILDREN | BS_GROUPBOX, control.Left(),
+                                   control.Top(), control.Width(), control.Height(), parent, nullptr, ModuleInstance(), nullptr);
+            if (hwnd) SetWindowSubclass(hwnd, GroupBoxProc, SubclassId, 0);
+        } else {
+            return nullptr;
+        }
+    }
+    if (!hwnd) return nullptr;
+    auto native = std::make_unique<TWinNative>(control, hwnd);
+    native->Changed(chBounds | chEnabled | chFont | chText | chState | chColor);
+    return native;
+}
+
+}  // namespace native
