@@ -232,7 +232,7 @@ private:
         std::printf("RESULT paints_during_run=%ld\n", running);
         std::printf("RESULT paints_per_event=%.3f\n", events ? double(running) / double(events) : 0.0);
         std::printf("RESULT upper_rod_quiet_paints=%ld\n", quietUpper);
-        rtl::exit(0);
+        ExitProgram(0);
     }
 
     Options FOptions;
@@ -385,7 +385,7 @@ int RunFloor(int floor) {
         long late = 0;
         for (size_t i = 1; i < times.size(); ++i) late += Seconds(times[i] - times[i - 1]) > 0.015;
         std::printf("RESULT gaps_over_15ms=%ld\n", late);
-        rtl::exit(0);
+        ExitProgram(0);
     });
     QTimer::singleShot(1000, [&] {
         cpu0 = CpuSeconds();
@@ -401,7 +401,7 @@ int RunFloor(int floor) {
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     if (options.floor) return RunFloor(options.floor);
-    if (!FindResource("RCDATA", "TFORM1")) {
+    if (!FindResourceData("RCDATA", "TFORM1")) {
         std::fprintf(stderr, "bench_pace: the program's layouts are not linked in\n");
         return 1;
     }
@@ -422,7 +422,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1000, [&] { probe.Start(); });
         QTimer::singleShot(120000, [] {
             std::fprintf(stderr, "bench_pace: the run did not finish within 120 s\n");
-            rtl::exit(1);
+            ExitProgram(1);
         });
         Application->Run();
     } catch (const std::exception& e) {

@@ -1,7 +1,6 @@
 #include "app/main.h"
 
-#include "forms/Exit.h"
-#include "forms/Sound.h"
+#include "forms/Platform.h"
 #include "model/Model.h"
 
 TForm1* Form1 = nullptr;

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace rtl {
-void exit(int status) {
+void ExitProgram(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }
-}  // namespace rtl

@@ -1,8 +1,7 @@
 #pragma once
 // The runtime's way out.
-namespace rtl {
+
 // Ends the process at once with `status`: output is flushed, windows are
 // not closed one by one and no destructors run, so nothing can crash on
 // the way out.
-[[noreturn]] void exit(int status);
-}  // namespace rtl
+[[noreturn]] void ExitProgram(int status);

@@ -53,7 +53,7 @@ public:
             if (s == c.Name) return c.Value;
         if (s.size() == 7 && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
             const unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
-            return RGB(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF));
+            return RGBToColor(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF));
         }
         Fail("unknown colour \"" + s + "\"");
     }
@@ -189,7 +189,7 @@ void ReadFormLayout(TForm& form, std::span<const unsigned char> json, const std:
 }
 
 void ReadFormLayout(TForm& form, const std::string& resourceName) {
-    auto bytes = FindResource("RCDATA", resourceName);
+    auto bytes = FindResourceData("RCDATA", resourceName);
     if (!bytes) throw EResNotFound("layout resource " + resourceName + " is not in the executable");
     ReadFormLayout(form, *bytes, resourceName);
 }

@@ -18,7 +18,7 @@ void TPicture::LoadFromBytes(std::span<const unsigned char> bytes, const std::st
 }
 
 void TPicture::LoadFromResource(const std::string& name) {
-    auto bytes = FindResource("PICTURE", name);
+    auto bytes = FindResourceData("PICTURE", name);
     if (!bytes) throw EResNotFound("picture \"" + name + "\" is not in the executable");
     LoadFromBytes(*bytes, name);
 }

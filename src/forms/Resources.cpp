@@ -18,7 +18,7 @@ std::string Key(std::string_view type, std::string_view name) {
 }
 }  // namespace
 
-std::optional<TResourceData> FindResource(std::string_view type, std::string_view name) {
+std::optional<TResourceData> FindResourceData(std::string_view type, std::string_view name) {
     const std::string key = Key(type, name);
     if (auto it = Registered().find(key); it != Registered().end()) return it->second;
     return native::FindEmbeddedResource(key);

@@ -10,7 +10,7 @@ using TResourceData = std::span<const unsigned char>;
 
 // The bytes of a resource, or nothing when the executable has none of that
 // type and name. Lookup is case-sensitive.
-std::optional<TResourceData> FindResource(std::string_view type, std::string_view name);
+std::optional<TResourceData> FindResourceData(std::string_view type, std::string_view name);
 
 // Adds or replaces a resource at run time. The bytes are not copied: they
 // must outlive every lookup. Tests use it for resources of their own.

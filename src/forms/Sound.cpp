@@ -3,13 +3,10 @@
 #include "forms/Resources.h"
 #include "forms/native/NativeSound.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 
 namespace {
-char ModuleToken;
-
 struct TCachedWave {
     bool Parsed = false;
     const unsigned char* Data = nullptr;
@@ -29,10 +26,12 @@ TSoundState& State() {
 }
 
 // Parses a resource once; a resource replaced at run time (tests) is parsed anew.
-std::shared_ptr<const TWavePcm> WaveResource(TSoundState& state, const char* name) {
-    const auto bytes = FindResource("WAVE", name);
+std::shared_ptr<const TWavePcm> WaveResource(TSoundState& state, std::string_view name) {
+    const auto bytes = FindResourceData("WAVE", name);
     if (!bytes) return nullptr;
-    TCachedWave& cached = state.Cache[name];
+    auto it = state.Cache.find(name);
+    if (it == state.Cache.end()) it = state.Cache.emplace(std::string(name), TCachedWave{}).first;
+    TCachedWave& cached = it->second;
     if (!cached.Parsed || cached.Data != bytes->data() || cached.Size != bytes->size()) {
         auto pcm = ParseWave(*bytes);
         cached.Parsed = true;
@@ -42,36 +41,28 @@ std::shared_ptr<const TWavePcm> WaveResource(TSoundState& state, const char* nam
     }
     return cached.Pcm;
 }
-}  // namespace
 
-HINSTANCE HInstance = &ModuleToken;
-
-namespace {
-bool Play(const char* sound, unsigned flags) {
+bool Play(std::string_view name) {
     TSoundState& state = State();
-    if (sound == nullptr) {
-        // Nothing was ever played: no need to open the audio device to stop it.
-        if (state.Output) state.Output->Stop();
-        return true;
-    }
-    if ((flags & SND_RESOURCE) != SND_RESOURCE) return false;
-    // A numeric resource identifier in place of a name: we only carry names.
-    if (reinterpret_cast<std::uintptr_t>(sound) < 0x10000) return false;
-
-    auto pcm = WaveResource(state, sound);
+    auto pcm = WaveResource(state, name);
     if (!pcm) return false;
     if (!state.Output) state.Output = native::CreateDefaultSoundOutput();
     return state.Output && state.Output->Play(std::move(pcm));
 }
 }  // namespace
 
-bool PlaySoundA(const char* sound, HINSTANCE /*module*/, unsigned flags) {
+bool PlayResourceSound(std::string_view name, unsigned /*flags*/) {
     // A sound that cannot be played is never worth an exception (out of memory included).
     try {
-        return Play(sound, flags);
+        return Play(name);
     } catch (...) {
         return false;
     }
+}
+
+void StopSound() {
+    // Nothing was ever played: no need to open the audio device to stop it.
+    if (auto& output = State().Output) output->Stop();
 }
 
 void SetSoundOutput(std::unique_ptr<TSoundOutput> output) {

@@ -1,38 +1,29 @@
 #pragma once
-// Playing the program's recorded sounds in the manner of the desktop
-// multimedia call: PlaySoundA(name, module, SND_RESOURCE | SND_ASYNC | ...).
-// Only "WAVE" resources carried in the executable can be played.
+// The program's recorded sounds: "WAVE" resources carried in the executable,
+// played by name. (Program units reach this through forms/Platform.h.)
 #include "forms/Wave.h"
 
 #include <memory>
+#include <string_view>
 
-// A module handle. On this backend every module is the executable itself.
-using HINSTANCE = void*;
-
-// The program's own module (never null).
-extern HINSTANCE HInstance;
-
+// Flags of PlayResourceSound. The values are the desktop multimedia call's,
+// so a backend built on it passes them on unchanged.
 // Plays synchronously. This backend never blocks: a synchronous request is
 // played like an asynchronous one.
-constexpr unsigned SND_SYNC = 0x0000;
+inline constexpr unsigned sndSync = 0x0000;
 // Returns as soon as playing has started.
-constexpr unsigned SND_ASYNC = 0x0001;
+inline constexpr unsigned sndAsync = 0x0001;
 // Play no default sound when the named one cannot be played. There is no
 // default sound on this backend, so a failure is always silent.
-constexpr unsigned SND_NODEFAULT = 0x0002;
-// The name is a "WAVE" resource of the module.
-constexpr unsigned SND_RESOURCE = 0x00040004;
+inline constexpr unsigned sndNoDefault = 0x0002;
 
-static_assert((SND_RESOURCE | SND_ASYNC | SND_NODEFAULT) == 0x00040007);
-
-// sound == nullptr stops whatever the program is playing and returns true.
-// With SND_RESOURCE the named "WAVE" resource plays from its first sample,
-// replacing any sound still playing; the call returns at once. Returns false,
-// and leaves any current sound alone, when the resource is missing, is not a
-// playable 16-bit PCM WAVE, the name is not a resource (file names are not
-// supported), or there is no audio device. Never throws.
-// Call from the GUI thread.
-bool PlaySoundA(const char* sound, HINSTANCE module, unsigned flags);
+// Plays the named "WAVE" resource from its first sample, replacing any sound
+// still playing; returns at once. Returns false, and leaves any current
+// sound alone, when the resource is missing, is not a playable 16-bit PCM
+// WAVE, or there is no audio device. Never throws. Call from the GUI thread.
+bool PlayResourceSound(std::string_view name, unsigned flags);
+// Stops whatever the program is playing; harmless when nothing plays.
+void StopSound();
 
 // Where parsed sound goes. The default sends it to the audio device; tests
 // install their own to see what would be heard.

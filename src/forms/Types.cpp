@@ -2,7 +2,7 @@
 
 TColor ColorToRGB(TColor color) {
     switch (color) {
-    case clBtnFace: return RGB(240, 240, 240);
+    case clBtnFace: return RGBToColor(240, 240, 240);
     case clWindowText: return clBlack;
     default: return color & 0x00FFFFFF;
     }

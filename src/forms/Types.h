@@ -17,7 +17,7 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clGray = 0x808080;
 inline constexpr TColor clBtnFace = 0x8000000F;
 inline constexpr TColor clWindowText = 0x80000008;
-constexpr TColor RGB(int r, int g, int b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
+constexpr TColor RGBToColor(int r, int g, int b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
 // The RGB value a system colour stands for on this desktop.
 TColor ColorToRGB(TColor color);
 

@@ -110,9 +110,9 @@ TEST(MainWindowLayout, AutoSizedLabelsMeasureAsTheLayout) {
 }
 
 TEST(MainWindowLayout, LayoutIsEmbedded) {
-    EXPECT_TRUE(FindResource("RCDATA", "TFORM1"));
-    EXPECT_TRUE(FindResource("RCDATA", "TFORM2"));
-    EXPECT_TRUE(FindResource("WAVE", "AUDIO1"));
+    EXPECT_TRUE(FindResourceData("RCDATA", "TFORM1"));
+    EXPECT_TRUE(FindResourceData("RCDATA", "TFORM2"));
+    EXPECT_TRUE(FindResourceData("WAVE", "AUDIO1"));
 }
 
 TEST(MainWindowLayout, ControlsMatchTheTable) {
@@ -314,7 +314,7 @@ TEST(MainWindowLayout, WindowProperties) {
     EXPECT_EQ(f.Position(), TPosition::poScreenCenter);
     EXPECT_FALSE(f.Scaled());
     EXPECT_EQ(f.Color(), TColor(0x00EFF7F7));
-    EXPECT_EQ(f.Color(), RGB(247, 247, 239));
+    EXPECT_EQ(f.Color(), RGBToColor(247, 247, 239));
     EXPECT_EQ(f.Font().Name, "MS Sans Serif");
     EXPECT_EQ(f.Font().Height, 11);
     EXPECT_TRUE(bool(f.OnCloseQuery));

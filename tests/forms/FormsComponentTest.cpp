@@ -221,8 +221,8 @@ TEST_F(ParentTest, ColourComesFromTheParentWhileParentColorIsSet) {
     box->SetParent(form.get());
     auto* label = new TLabel(form.get());
     label->SetParent(box);
-    form->SetColor(RGB(1, 2, 3));
-    EXPECT_EQ(label->EffectiveColor(), RGB(1, 2, 3));
+    form->SetColor(RGBToColor(1, 2, 3));
+    EXPECT_EQ(label->EffectiveColor(), RGBToColor(1, 2, 3));
     box->SetColor(clWhite);
     EXPECT_EQ(label->EffectiveColor(), clWhite);
     label->SetColor(clRed);

@@ -247,7 +247,7 @@ TEST_F(LayoutTest, AppliesProperties) {
     EXPECT_EQ(form->Top(), 20);
     EXPECT_EQ(form->Width(), 400);
     EXPECT_EQ(form->Height(), 300);
-    EXPECT_EQ(form->Color(), RGB(0xF7, 0xF7, 0xEF));
+    EXPECT_EQ(form->Color(), RGBToColor(0xF7, 0xF7, 0xEF));
     EXPECT_FALSE(form->Visible());  // until shown
 
     struct TBounds {
@@ -269,7 +269,7 @@ TEST_F(LayoutTest, AppliesProperties) {
         EXPECT_EQ(b.Control->Height(), b.Height);
     }
     EXPECT_EQ(form->Shape1->BrushColor(), clRed);
-    EXPECT_EQ(form->Shape1->PenColor(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(form->Shape1->PenColor(), RGBToColor(0x10, 0x20, 0x30));
     EXPECT_EQ(form->Button1->TabOrder(), 0);
     EXPECT_EQ(form->GroupBox1->TabOrder(), 1);
     EXPECT_EQ(form->TrackBar1->Min(), 1);

@@ -76,9 +76,9 @@ TEST(Text, UnmappableAndBrokenInputBecomesQuestionMarks) {
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1250(c.Utf8), c.Cp1250) << c.Utf8;
 }
 
-// ---- rtl::exit --------------------------------------------------------------------
+// ---- ExitProgram ------------------------------------------------------------------
 
-// What a child that calls rtl::exit(status) leaves behind: its exit status
+// What a child that calls ExitProgram(status) leaves behind: its exit status
 // and what it wrote through stdio without flushing.
 struct TExitResult {
     int Status = -1;
@@ -99,7 +99,7 @@ TExitResult RunChild(int status) {
         // Handlers registered for an orderly exit must not run.
         AtExitFd = fds[1];
         std::atexit([] { (void)!write(AtExitFd, "+atexit", 7); });
-        rtl::exit(status);
+        ExitProgram(status);
     }
     close(fds[1]);
     TExitResult r;

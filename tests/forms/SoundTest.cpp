@@ -1,3 +1,4 @@
+#include "forms/Platform.h"
 #include "forms/Resources.h"
 #include "forms/Sound.h"
 #include "forms/Wave.h"

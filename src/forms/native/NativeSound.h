@@ -1,5 +1,5 @@
 #pragma once
-// Backend seam: the audio device behind PlaySoundA.
+// Backend seam: the audio device behind PlayResourceSound.
 #include "forms/Sound.h"
 
 #include <memory>

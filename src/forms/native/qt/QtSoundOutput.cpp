@@ -93,7 +93,7 @@ private:
         if (!FSink) return;
         // stop() silences at once; the deletion waits for the event loop
         // because the sink's destructor processes events, which must not
-        // happen inside PlaySoundA. Its source device goes with it.
+        // happen inside a call to play or stop. Its source device goes with it.
         FSink->stop();
         FSink->deleteLater();
         FSink.clear();
