@@ -220,11 +220,19 @@ std::string Describe(const TCase& c) {
 
 std::uint64_t Seed(TOp op) { return 0x5EED0000u + std::uint64_t(op); }
 
+// The sanitizer build looks for memory faults and undefined behaviour, which
+// a tenth of the cases reach as well, at a tenth of its slow pace.
+#ifdef VT_SANITIZED_BUILD
+constexpr int CaseShare = 10;
+#else
+constexpr int CaseShare = 1;
+#endif
+
 TEST(ExtendedX87Test, EveryOperationGivesTheX87UnitsBits) {
     if (!HasX87LongDouble) GTEST_SKIP() << "needs the x87 long double";
     for (TOp op : AllOps) {
         TRandom r(Seed(op));
-        const int count = op == TOp::Digits ? 1000000 : 2000000;  // printf is slow
+        const int count = (op == TOp::Digits ? 1000000 : 2000000) / CaseShare;  // printf is slow
         for (int i = 0; i < count; ++i) {
             const TCase c = RandomCase(op, r);
             const TOutcome ours = Ours(op, c), x87 = X87(op, c);
