@@ -32,19 +32,26 @@ private:
     std::uint64_t state_;
 };
 
+// Random draws each in a statement of their own: the order in which a
+// call's arguments are evaluated differs between targets.
+
 // Mantissas that reach the rounding corners: all bits random, short ones
 // (exact results and exact ties), and ones beside a power of two (carries).
 std::uint64_t RandomMantissa(TRandom& r) {
     switch (r.Below(4)) {
     case 0: return r.Next() | TopBit;
-    case 1: return (r.Next() | TopBit) & ~((std::uint64_t{1} << r.Below(64)) - 1);
+    case 1: {
+        const std::uint64_t m = r.Next() | TopBit;
+        return m & ~((std::uint64_t{1} << r.Below(64)) - 1);
+    }
     case 2: return TopBit + std::uint64_t(r.Below(256));
     default: return ~std::uint64_t{0} - std::uint64_t(r.Below(256));
     }
 }
 
 TExtended RandomValue(TRandom& r, int minExponent, int maxExponent) {
-    return TExtended::FromParts(RandomMantissa(r), r.Between(minExponent, maxExponent));
+    const std::uint64_t mantissa = RandomMantissa(r);
+    return TExtended::FromParts(mantissa, r.Between(minExponent, maxExponent));
 }
 
 // An odd number of exactly `bits` bits, as a mantissa.
@@ -103,8 +110,10 @@ TCase RandomCase(TOp op, TRandom& r) {
     case TOp::Multiply:
         if (r.Below(4) == 0) {  // odd factors whose product has 65 or 66 bits: many exact ties
             const int bitsA = r.Between(2, 64), bitsB = 65 + r.Below(2) - bitsA;
-            c.a = TExtended::FromParts(OddMantissa(r, bitsA), r.Between(-200, 200));
-            c.b = TExtended::FromParts(OddMantissa(r, bitsB), r.Between(-200, 200));
+            const std::uint64_t ma = OddMantissa(r, bitsA), mb = OddMantissa(r, bitsB);
+            const int ea = r.Between(-200, 200), eb = r.Between(-200, 200);
+            c.a = TExtended::FromParts(ma, ea);
+            c.b = TExtended::FromParts(mb, eb);
         } else {
             c.a = RandomValue(r, -200, 200);
             c.b = RandomValue(r, -200, 200);
@@ -122,7 +131,8 @@ TCase RandomCase(TOp op, TRandom& r) {
         break;
     }
     case TOp::FromInteger:
-        c.n = r.Next() >> r.Below(64);
+        c.n = r.Next();
+        c.n >>= r.Below(64);
         break;
     case TOp::ToFloat: {
         // Over the whole float range and past it: denormals, zero, infinity.
@@ -210,11 +220,19 @@ std::string Describe(const TCase& c) {
 
 std::uint64_t Seed(TOp op) { return 0x5EED0000u + std::uint64_t(op); }
 
+// The sanitizer build looks for memory faults and undefined behaviour, which
+// a tenth of the cases reach as well, at a tenth of its slow pace.
+#ifdef VT_SANITIZED_BUILD
+constexpr int CaseShare = 10;
+#else
+constexpr int CaseShare = 1;
+#endif
+
 TEST(ExtendedX87Test, EveryOperationGivesTheX87UnitsBits) {
     if (!HasX87LongDouble) GTEST_SKIP() << "needs the x87 long double";
     for (TOp op : AllOps) {
         TRandom r(Seed(op));
-        const int count = op == TOp::Digits ? 1000000 : 2000000;  // printf is slow
+        const int count = (op == TOp::Digits ? 1000000 : 2000000) / CaseShare;  // printf is slow
         for (int i = 0; i < count; ++i) {
             const TCase c = RandomCase(op, r);
             const TOutcome ours = Ours(op, c), x87 = X87(op, c);
@@ -230,8 +248,8 @@ TEST(ExtendedX87Test, EveryOperationGivesTheX87UnitsBits) {
 // the x87 unit check the same bits.
 TEST(ExtendedTest, SameBitsOnEveryProcessor) {
     constexpr std::array<std::uint64_t, AllOps.size()> expected = {
-        0x73797769fee55bd8, 0x72366ed70d32f44d, 0x97d0de6e1d282a1f, 0x89c46410ac649f68,
-        0xe340e42155dd6356, 0xf5a021039c3c1ce0, 0x13707beacf4b39a6, 0xa919c54ca282bc82,
+        0x18f36cd212a2fd01, 0x18db47c3c752aa70, 0xc4404ff5849b7723, 0x89c46410ac649f68,
+        0xe340e42155dd6356, 0x9c29f6722f6f97a8, 0xbccefa42c1dc0a9b, 0xfce36e19ac9870af,
     };
     for (TOp op : AllOps) {
         TRandom r(Seed(op));
