@@ -5,32 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The locale name that governs numbers, as a program started now would see it.
-std::string_view NumericLocaleName() {
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value && *value) return value;
-    }
-    return "C";
-}
-
-char SeparatorOfLocale(const std::string& name) {
-    locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), locale_t(0));
-    if (loc == locale_t(0)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-    // Texts are 8-bit: only a one-byte ASCII separator can be shown as is.
-    char sep = (radix && radix[0] > 0 && radix[1] == '\0') ? radix[0] : '.';
-    freelocale(loc);
-    return sep;
-}
 
 constexpr std::uint64_t TopBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t Pow10_17 = 100000000000000000ULL;
@@ -155,21 +134,6 @@ std::uint64_t ScaledRounded(std::uint64_t mantissa, int binary, int k) {
 }
 
 }  // namespace
-
-char RegionalDecimalSeparator() {
-    // Opening a locale costs far more than a timer tick can spare, so
-    // remember the answer for the last locale name seen.
-    thread_local std::string lastName;
-    thread_local char lastSeparator = '.';
-    thread_local bool known = false;
-    const std::string_view name = NumericLocaleName();
-    if (!known || name != lastName) {
-        lastName.assign(name);
-        lastSeparator = SeparatorOfLocale(lastName);
-        known = true;
-    }
-    return lastSeparator;
-}
 
 Decimal18 SignificantDigits18(TExtended value) {
     Decimal18 d;

@@ -4,9 +4,11 @@
 
 #include <string>
 
-// The decimal symbol of the user's regional settings (LC_ALL, LC_NUMERIC,
-// LANG), read afresh on every call; a full stop when it cannot be read.
-// The process's C locale is left alone.
+// The decimal symbol of the user's regional settings, read afresh on every
+// call; a full stop when it cannot be read. A platform function: from the
+// POSIX locale (LC_ALL, LC_NUMERIC, LANG; the process's C locale is left
+// alone) in RegionalSeparatorPosix.cpp, from the user's locale settings on
+// Windows in the Windows backend.
 char RegionalDecimalSeparator();
 
 // The 18 significant decimal digits of value, rounded to nearest even, and
