@@ -42,7 +42,9 @@ get_filename_component(FORMS_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 function(forms_add_core)
   find_package(JPEG REQUIRED)
-  find_package(nlohmann_json REQUIRED)
+  if(NOT TARGET nlohmann_json::nlohmann_json)
+    find_package(nlohmann_json REQUIRED)
+  endif()
 
   add_library(forms_media STATIC ${FORMS_MEDIA_SOURCES})
   target_include_directories(forms_media PUBLIC ${FORMS_INCLUDE_DIR})

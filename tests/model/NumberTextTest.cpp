@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest, ::testing::Values(
     FormatCase{123456.789L, 2, "123456,79"}   // no thousands separators
 ));
 
+#ifndef _WIN32  // there the user's regional settings, not the environment
 TEST(RegionalDecimalSeparatorTest, FollowsTheSettingsAndFallsBackToFullStop) {
     const char* saved = std::getenv("LC_ALL");
     std::string savedValue = saved ? saved : "";
@@ -63,6 +64,7 @@ TEST(RegionalDecimalSeparatorTest, FollowsTheSettingsAndFallsBackToFullStop) {
 
     if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
 }
+#endif
 
 }  // namespace
 

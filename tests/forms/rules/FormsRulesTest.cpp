@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ const TInvalidateCase InvalidateCases[] = {
     {"ReadingGrows", [](TShape&, TLabel& l) { l.SetCaption("10,23 s"); },
      {TRect{100 + 1 * 6 - 4, 50, 136, 64}, TRect{100, 50, 136, 64}, TRect{100, 50, 142, 64}}},
 };
+
+void PrintTo(const TInvalidateCase& c, std::ostream* os) { *os << c.name; }
 
 class InvalidateTest : public RulesTest, public ::testing::WithParamInterface<TInvalidateCase> {};
 
