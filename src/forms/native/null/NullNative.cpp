@@ -1,5 +1,5 @@
-// A backend that shows nothing: lets the framework's layout reader run
-// under the fuzzer without a display or Qt.
+// A backend that shows nothing and plays nothing: the framework without a
+// display or Qt, for the fuzzers and tests of the framework's own rules.
 #include "forms/native/Native.h"
 #include "forms/native/NativeResources.h"
 #include "forms/native/NativeSound.h"
@@ -14,6 +14,7 @@ void InitializeApplication() {}
 void RunMessageLoop() {}
 void QuitMessageLoop() {}
 void ShowMessageBox(const std::string&, const std::string&) {}
-std::optional<TResourceData> FindEmbeddedResource(std::string_view) { return std::nullopt; }
-std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput() { return nullptr; }
+std::optional<TResourceData> FindEmbeddedResource(std::string_view, std::string_view) { return std::nullopt; }
+bool PlayResourceSound(std::string_view, unsigned) { return false; }
+void StopSound() {}
 }  // namespace native
