@@ -6,24 +6,23 @@
 #include <string>
 
 namespace {
-std::map<std::string, TResourceData, std::less<>>& Registered() {
-    static std::map<std::string, TResourceData, std::less<>> map;
+using TByName = std::map<std::string, TResourceData, std::less<>>;
+
+// Type, then name: no joined key that a '/' in either could confuse.
+std::map<std::string, TByName, std::less<>>& Registered() {
+    static std::map<std::string, TByName, std::less<>> map;
     return map;
-}
-std::string Key(std::string_view type, std::string_view name) {
-    std::string key(type);
-    key += '/';
-    key += name;
-    return key;
 }
 }  // namespace
 
 std::optional<TResourceData> FindResourceData(std::string_view type, std::string_view name) {
-    const std::string key = Key(type, name);
-    if (auto it = Registered().find(key); it != Registered().end()) return it->second;
-    return native::FindEmbeddedResource(key);
+    if (auto byType = Registered().find(type); byType != Registered().end())
+        if (auto it = byType->second.find(name); it != byType->second.end()) return it->second;
+    return native::FindEmbeddedResource(type, name);
 }
 
 void RegisterResource(std::string_view type, std::string_view name, TResourceData data) {
-    Registered()[Key(type, name)] = data;
+    auto byType = Registered().find(type);
+    if (byType == Registered().end()) byType = Registered().emplace(std::string(type), TByName{}).first;
+    byType->second.insert_or_assign(std::string(name), data);
 }

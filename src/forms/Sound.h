@@ -1,20 +1,17 @@
 #pragma once
 // The program's recorded sounds: "WAVE" resources carried in the executable,
 // played by name. (Program units reach this through forms/Platform.h.)
-#include "forms/Wave.h"
-
-#include <memory>
 #include <string_view>
 
 // Flags of PlayResourceSound. The values are the desktop multimedia call's,
 // so a backend built on it passes them on unchanged.
-// Plays synchronously. This backend never blocks: a synchronous request is
-// played like an asynchronous one.
+// Plays synchronously. The Qt backend never blocks: a synchronous request
+// is played like an asynchronous one.
 inline constexpr unsigned sndSync = 0x0000;
 // Returns as soon as playing has started.
 inline constexpr unsigned sndAsync = 0x0001;
-// Play no default sound when the named one cannot be played. There is no
-// default sound on this backend, so a failure is always silent.
+// Play no default sound when the named one cannot be played. The Qt backend
+// has no default sound, so there a failure is always silent.
 inline constexpr unsigned sndNoDefault = 0x0002;
 
 // Plays the named "WAVE" resource from its first sample, replacing any sound
@@ -24,19 +21,3 @@ inline constexpr unsigned sndNoDefault = 0x0002;
 bool PlayResourceSound(std::string_view name, unsigned flags);
 // Stops whatever the program is playing; harmless when nothing plays.
 void StopSound();
-
-// Where parsed sound goes. The default sends it to the audio device; tests
-// install their own to see what would be heard.
-class TSoundOutput {
-public:
-    virtual ~TSoundOutput() = default;
-    // Plays pcm from its first sample, replacing whatever was playing.
-    // Returns false when it cannot be heard (no audio device).
-    virtual bool Play(std::shared_ptr<const TWavePcm> pcm) = 0;
-    // Silences the output; harmless when nothing plays.
-    virtual void Stop() = 0;
-};
-
-// Replaces the output; nullptr restores the default audio device output
-// (created on first use, so a program that plays nothing never opens audio).
-void SetSoundOutput(std::unique_ptr<TSoundOutput> output);

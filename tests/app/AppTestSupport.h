@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the offscreen tests of the program's own units.
 #include "app/main.h"
-#include "forms/Sound.h"
+#include "forms/native/qt/QtSound.h"
 #include "model/Model.h"
 
 #include <sys/wait.h>

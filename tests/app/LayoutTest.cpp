@@ -13,7 +13,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,10 +113,33 @@ TEST(MainWindowLayout, AutoSizedLabelsMeasureAsTheLayout) {
                 Form1->Label4->Height());
 }
 
-TEST(MainWindowLayout, LayoutIsEmbedded) {
-    EXPECT_TRUE(FindResourceData("RCDATA", "TFORM1"));
-    EXPECT_TRUE(FindResourceData("RCDATA", "TFORM2"));
-    EXPECT_TRUE(FindResourceData("WAVE", "AUDIO1"));
+// Every resource the list names is carried byte for byte, found by its type
+// and name and by nothing else.
+TEST(EmbeddedResources, ListedOnesAreCarriedWhole) {
+    std::ifstream list(VT_RESOURCE_LIST);
+    ASSERT_TRUE(list) << VT_RESOURCE_LIST;
+    const std::string dir = std::string(VT_RESOURCE_LIST).substr(0, std::string(VT_RESOURCE_LIST).rfind('/') + 1);
+    int listed = 0;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string type, name, file;
+        if (!(fields >> type) || type[0] == '#') continue;
+        fields >> name >> file;
+        SCOPED_TRACE(type + " " + name);
+        ++listed;
+        std::ifstream in(dir + file, std::ios::binary);
+        const std::vector<unsigned char> expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(expected.empty());
+        const auto carried = FindResourceData(type, name);
+        ASSERT_TRUE(carried);
+        EXPECT_TRUE(std::equal(carried->begin(), carried->end(), expected.begin(), expected.end()));
+    }
+    EXPECT_EQ(listed, 9);
+
+    EXPECT_FALSE(FindResourceData("RCDATA", "tform1"));
+    EXPECT_FALSE(FindResourceData("PICTURE", "TFORM1"));
+    EXPECT_FALSE(FindResourceData("PICTURE", "../RCDATA/TFORM1"));
+    EXPECT_FALSE(FindResourceData("RCDATA/TFORM1", ""));
 }
 
 TEST(MainWindowLayout, ControlsMatchTheTable) {

@@ -1,7 +1,7 @@
 #include "forms/Platform.h"
 #include "forms/Resources.h"
-#include "forms/Sound.h"
 #include "forms/Wave.h"
+#include "forms/native/qt/QtSound.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,6 @@ status=0
 {
     echo '#include <windows.h>'
     echo '#include <mmsystem.h>'
-    # Types.h still spells two mouse messages as <windows.h> does (being renamed).
-    echo '#undef WM_LBUTTONDOWN'
-    echo '#undef WM_LBUTTONUP'
     for h in "$src"/forms/*.h "$src"/forms/native/*.h; do
         [[ $(basename "$h") == Platform.h ]] || echo "#include \"${h#"$src"/}\""
     done

@@ -1,10 +1,10 @@
 #pragma once
-// Backend seam: the audio device behind PlayResourceSound.
-#include "forms/Sound.h"
-
-#include <memory>
+// Backend seam: the audio behind PlayResourceSound and StopSound.
+#include <string_view>
 
 namespace native {
-// The backend's audio output. Cheap: the audio system is opened on first Play.
-std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput();
+// Plays the "WAVE" resource `name` (found through FindResourceData) with
+// the framework's snd* flags; see forms/Sound.h for what it promises.
+bool PlayResourceSound(std::string_view name, unsigned flags);
+void StopSound();
 }

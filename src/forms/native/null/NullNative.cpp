@@ -1,3 +1,5 @@
+// A backend that shows nothing and plays nothing: the framework without a
+// display or Qt, for the fuzzers and tests of the framework's own rules.
 #include "forms/native/null/NullBackend.h"
 
 #include "forms/Application.h"
@@ -55,8 +57,9 @@ void InitializeApplication() {}
 void RunMessageLoop() {}
 void QuitMessageLoop() {}
 void ShowMessageBox(const std::string&, const std::string&) {}
-std::optional<TResourceData> FindEmbeddedResource(std::string_view) { return std::nullopt; }
-std::unique_ptr<TSoundOutput> CreateDefaultSoundOutput() { return nullptr; }
+std::optional<TResourceData> FindEmbeddedResource(std::string_view, std::string_view) { return std::nullopt; }
+bool PlayResourceSound(std::string_view, unsigned) { return false; }
+void StopSound() {}
 
 namespace null {
 std::vector<TRect> TakeInvalidated(const TControl& control) {

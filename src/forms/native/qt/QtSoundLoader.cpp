@@ -1,6 +1,6 @@
 // The default sound output, loaded on first use from the module that holds
 // the Qt Multimedia side (vt-sound-qt), so start-up loads no audio stack.
-#include "forms/native/NativeSound.h"
+#include "forms/native/qt/QtSound.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "forms/Sound.h"
+#include "forms/native/qt/QtSound.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

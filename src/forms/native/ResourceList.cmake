@@ -1,0 +1,42 @@
+# forms_read_resource_list(<list> <types-var> <names-var> <files-var>)
+# Reads the program's list of embedded resources (one "TYPE NAME FILE" a
+# line, '#' starts a comment, files relative to the list's folder) into
+# three parallel lists, the files made absolute. Every backend's carrier is
+# made from it. Configuring fails on a malformed line, a name given twice or
+# a missing file, and runs again when the list changes.
+function(forms_read_resource_list list types_var names_var files_var)
+  get_filename_component(list "${list}" ABSOLUTE)
+  get_filename_component(dir "${list}" DIRECTORY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+  file(STRINGS "${list}" lines)
+  set(types)
+  set(names)
+  set(files)
+  set(seen)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    # Types and names become file and resource paths in every carrier: keep
+    # them to characters all of them take.
+    if(NOT line MATCHES "^[ \t]*([A-Za-z0-9_.-]+)[ \t]+([A-Za-z0-9_.-]+)[ \t]+([^ \t].*[^ \t]|[^ \t])[ \t]*$")
+      message(FATAL_ERROR "${list}: not \"TYPE NAME FILE\": ${line}")
+    endif()
+    set(type "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    get_filename_component(file "${CMAKE_MATCH_3}" ABSOLUTE BASE_DIR "${dir}")
+    if("${type}/${name}" IN_LIST seen)
+      message(FATAL_ERROR "${list}: ${type} ${name} is listed twice")
+    endif()
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "${list}: ${type} ${name}: no file ${file}")
+    endif()
+    list(APPEND seen "${type}/${name}")
+    list(APPEND types "${type}")
+    list(APPEND names "${name}")
+    list(APPEND files "${file}")
+  endforeach()
+  set(${types_var} "${types}" PARENT_SCOPE)
+  set(${names_var} "${names}" PARENT_SCOPE)
+  set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()
