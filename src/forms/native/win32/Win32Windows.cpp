@@ -263,6 +263,13 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
     switch (msg) {
     case WM_NCHITTEST:
         return HTCLIENT;  // a group box is transparent to the pointer by default
+    case WM_ERASEBKGND: {
+        // Its parent clips it out: the box fills itself in its colour.
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(HDC(wp), &r, SolidBrush(n->Control().EffectiveColor()));
+        return 1;
+    }
     case WM_PAINT: {
         RECT update;
         if (!GetUpdateRect(hwnd, &update, FALSE)) return DefSubclassProc(hwnd, msg, wp, lp);
