@@ -9,6 +9,11 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=$(basename "$0" .sh)
 APP=$(realpath "${1:?usage: $0 path/to/vedeni-tepla}")
 [ -x "$APP" ] || { echo "FATAL: $APP is not an executable"; exit 2; }
+# A Windows build's program runs under Wine, in its build tree's prefix.
+case "$APP" in
+    *.exe) APP_CMD=("$E2E_DIR/../../cmake/wine-run" "${VT_WINEPREFIX:-$(dirname "$APP")/../../wineprefix}" "$APP") ;;
+    *) APP_CMD=("$APP") ;;
+esac
 
 # The distribution's interpreter starts far faster than a version-manager shim.
 if [ -x /usr/bin/python3 ]; then PY=/usr/bin/python3; else PY=python3; fi
@@ -142,7 +147,7 @@ find_windows() {
 # start_app: run the program and wait until both windows are mapped and the
 # main window has painted its background colour. Sets APP_PID, MAIN_WIN, BG_WIN, WX, WY.
 start_app() {
-    "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    "${APP_CMD[@]}" >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     if ! wait_until 15 find_windows; then
         log "FATAL: the program's windows did not appear; its output:"

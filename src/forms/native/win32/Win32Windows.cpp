@@ -330,8 +330,13 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     const bool visible = control.Visible();
     HWND hwnd = nullptr;
     if (dynamic_cast<TForm*>(&control)) {
+        // The other forms are owned by the application's main form, as on
+        // the classic desktop: they always lie above it, so activating the
+        // background never hides the window in front of it.
+        TForm* main = Application->MainForm();
+        auto* owner = main && main != &control ? static_cast<TWinNative*>(main->NativeControl()) : nullptr;
         hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, control.Width(),
-                               control.Height(), nullptr, nullptr, ModuleInstance(), nullptr);
+                               control.Height(), owner ? owner->Handle() : nullptr, nullptr, ModuleInstance(), nullptr);
     } else if (!parent || !control.IsWindowed()) {
         return nullptr;  // graphic controls are painted by their parent
     } else {
