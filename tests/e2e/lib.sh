@@ -11,7 +11,12 @@ APP=$(realpath "${1:?usage: $0 path/to/vedeni-tepla}")
 [ -x "$APP" ] || { echo "FATAL: $APP is not an executable"; exit 2; }
 # A Windows build's program runs under Wine, in its build tree's prefix.
 case "$APP" in
-    *.exe) APP_CMD=("$E2E_DIR/../../cmake/wine-run" "${VT_WINEPREFIX:-$(dirname "$APP")/../../wineprefix}" "$APP") ;;
+    *.exe)
+        WINE_PREFIX=$(realpath -m "${VT_WINEPREFIX:-$(dirname "$APP")/../../wineprefix}")
+        APP_CMD=("$E2E_DIR/../../cmake/wine-run" "$WINE_PREFIX" "$APP")
+        # Each run starts from a fresh Wine session on its own X server.
+        WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
+        ;;
     *) APP_CMD=("$APP") ;;
 esac
 
@@ -68,6 +73,7 @@ cleanup() {
     local pid
     for pid in "${EXTRA_PIDS[@]}"; do stop_pid "$pid"; done
     stop_pid "$APP_PID"
+    [ -z "${WINE_PREFIX:-}" ] || WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
     stop_pid "$PULSE_PID"
     stop_pid "$OPENBOX_PID"
     stop_pid "$XVFB_PID"

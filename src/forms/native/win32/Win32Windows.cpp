@@ -91,6 +91,8 @@ public:
         if (what & chTabOrder) ApplyTabOrder();
     }
 
+    HWND LastFocus = nullptr;  // of a form, while it is not active
+
     HCURSOR CursorHandle() const {
         const TCursor c = FWin ? FWin->CurrentCursor() : FControl.Cursor();
         return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(c == TCursor::crHandPoint ? IDC_HAND : IDC_ARROW));
@@ -242,9 +244,21 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) Application->Deliver(form, [&form] { form.Activated(); });
-        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_ACTIVATE: {
+        if (LOWORD(wp) == WA_INACTIVE) {
+            // Back to the same control when the window is active again.
+            HWND focus = GetFocus();
+            n->LastFocus = focus && IsChild(hwnd, focus) ? focus : nullptr;
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        }
+        DefWindowProcW(hwnd, msg, wp, lp);
+        // As a dialog does: the focus goes to where it was, or to the first
+        // control in tab order.
+        HWND focus = n->LastFocus && IsWindow(n->LastFocus) ? n->LastFocus : GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        if (focus && IsWindowEnabled(focus) && IsWindowVisible(focus)) SetFocus(focus);
+        Application->Deliver(form, [&form] { form.Activated(); });
+        return 0;
+    }
     case WM_CLOSE:  // Alt+F4 or the system menu: the framework decides
         Application->Deliver(form, [&form] { form.Close(); });
         return 0;
