@@ -215,6 +215,14 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
     }
 }
 
+std::vector<TWinControl*> TWinControl::WindowTabOrder(const TControl& control) {
+    const TControl* top = &control;
+    while (top->Parent()) top = top->Parent();
+    std::vector<TWinControl*> order;
+    if (auto* window = dynamic_cast<const TWinControl*>(top)) window->GetTabOrderList(order);
+    return order;
+}
+
 bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
     if (name == "TabOrder") SetTabOrder(value.AsInt());
     else return TControl::ReadProperty(name, value);

@@ -145,6 +145,8 @@ public:
     // as the classic desktop does: each child in tab order, followed by
     // its own children.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The tab order of the whole top-level window `control` lies in.
+    static std::vector<TWinControl*> WindowTabOrder(const TControl& control);
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
     // Asks the native window to repaint `r` (client pixels) soon.

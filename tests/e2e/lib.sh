@@ -9,16 +9,22 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=$(basename "$0" .sh)
 APP=$(realpath "${1:?usage: $0 path/to/vedeni-tepla}")
 [ -x "$APP" ] || { echo "FATAL: $APP is not an executable"; exit 2; }
-# A Windows build's program runs under Wine, in its build tree's prefix.
-case "$APP" in
-    *.exe)
-        WINE_PREFIX=$(realpath -m "${VT_WINEPREFIX:-$(dirname "$APP")/../../wineprefix}")
-        APP_CMD=("$E2E_DIR/../../cmake/wine-run" "$WINE_PREFIX" "$APP")
-        # Each run starts from a fresh Wine session on its own X server.
-        WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
-        ;;
-    *) APP_CMD=("$APP") ;;
-esac
+# use_app PATH: the program start_app runs. A Windows build's program runs
+# under Wine, in its build tree's prefix.
+use_app() {
+    APP=$(realpath "$1")
+    WINE_PREFIX=""
+    case "$APP" in
+        *.exe)
+            WINE_PREFIX=$(realpath -m "${VT_WINEPREFIX:-$(dirname "$APP")/../../wineprefix}")
+            APP_CMD=("$E2E_DIR/../../cmake/wine-run" "$WINE_PREFIX" "$APP")
+            # Each run starts from a fresh Wine session on its own X server.
+            WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
+            ;;
+        *) APP_CMD=("$APP") ;;
+    esac
+}
+use_app "$APP"
 
 # The distribution's interpreter starts far faster than a version-manager shim.
 if [ -x /usr/bin/python3 ]; then PY=/usr/bin/python3; else PY=python3; fi

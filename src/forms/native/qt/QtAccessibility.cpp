@@ -243,14 +243,8 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
 }
 
 void ApplyTabOrder(const TControl& control) {
-    const TControl* top = &control;
-    while (top->Parent()) top = top->Parent();
-    auto* window = dynamic_cast<const TWinControl*>(top);
-    if (!window) return;
-    std::vector<TWinControl*> order;
-    window->GetTabOrderList(order);
     QWidget* previous = nullptr;
-    for (const TWinControl* c : order) {
+    for (const TWinControl* c : TWinControl::WindowTabOrder(control)) {
         QWidget* w = WidgetOf(c);
         // Qt keeps widgets that never take the focus (group boxes) out of
         // the order; Tab passes by disabled and hidden ones by itself.

@@ -201,14 +201,8 @@ private:
 
     // The dialog manager's Tab follows the windows' z-order.
     void ApplyTabOrder() {
-        const TControl* top = &FControl;
-        while (top->Parent()) top = top->Parent();
-        auto* window = dynamic_cast<const TWinControl*>(top);
-        if (!window) return;
-        std::vector<TWinControl*> order;
-        window->GetTabOrderList(order);
         std::map<HWND, HWND> lastInParent;
-        for (const TWinControl* c : order) {
+        for (const TWinControl* c : TWinControl::WindowTabOrder(FControl)) {
             auto* n = static_cast<TWinNative*>(c->NativeControl());
             if (!n) continue;
             HWND parent = GetParent(n->FHwnd);
