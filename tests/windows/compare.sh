@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program beside the Linux one at the same moment of a run: the
-# lower rod at 1,00 cm2, tenfold speed, Start, both bars full. The two
-# windows are compared region by region (compare.py).
+# lower rod at 1,00 cm2, tenfold speed, Start, both bars full, under Czech
+# regional settings ("3,00 s", "30,00 s"). The two windows are compared
+# region by region (compare.py): a reading with a full stop instead of the
+# comma ends higher and fails.
 #   tests/windows/compare.sh LINUX-PROGRAM WINDOWS-PROGRAM.exe
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 WINDOWS_APP=${2:?usage: $0 LINUX-PROGRAM WINDOWS-PROGRAM.exe}
@@ -29,6 +31,11 @@ final() {
     stop_pid "$APP_PID"
     APP_PID=""
 }
+
+# Czech settings without touching the system: a private compiled locale,
+# which Wine turns into the user's regional settings.
+localedef -i cs_CZ -f UTF-8 "$E2E_TMP/cs_CZ.UTF-8" 2>/dev/null || true
+export LOCPATH=$E2E_TMP LC_ALL=cs_CZ.UTF-8
 
 start_x
 log "the Linux program"
