@@ -8,18 +8,20 @@
 namespace native {
 namespace {
 
+LRESULT CALLBACK TimerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_TIMER) return DefWindowProcW(h, msg, wp, lp);
+    if (auto* timer = reinterpret_cast<TTimer*>(wp)) {
+        TFrame frame;  // what the handlers change is painted when they are done
+        timer->Wake(MonotonicNanoseconds());
+    }
+    return 0;
+}
+
 HWND TimerWindow() {
     static HWND hwnd = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg != WM_TIMER) return DefWindowProcW(h, msg, wp, lp);
-            if (auto* timer = reinterpret_cast<TTimer*>(wp)) {
-                TFrame frame;  // what the handlers change is painted when they are done
-                timer->Wake(MonotonicNanoseconds());
-            }
-            return 0;
-        };
+        wc.lpfnWndProc = TimerProc;
         wc.hInstance = ModuleInstance();
         wc.lpszClassName = L"VedeniTeplaTimers";
         RegisterClassExW(&wc);
