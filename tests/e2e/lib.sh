@@ -117,12 +117,17 @@ wait_until() {
     done
 }
 
+# The screen, and the main window's size on it in device pixels; a script
+# may change them before start_x / start_app (the scaled runs do).
+SCREEN_W=1280 SCREEN_H=800
+MAIN_W=800 MAIN_H=450
+
 start_x() {
     # -displayfd lets the server pick a free display number itself, race-free;
     # -noreset keeps it from resetting when its first client (xdpyinfo) leaves,
     # which would turn openbox away.
     local fdfile="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until 10 grep -qs '[0-9]' "$fdfile" || { log "FATAL: Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; exit 2; }
     DISPLAY=":$(head -n1 "$fdfile")"
@@ -133,7 +138,7 @@ start_x() {
     # openbox has taken over once it announces itself on the root window.
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         { log "FATAL: openbox did not start"; cat "$E2E_TMP/openbox.log"; exit 2; }
-    log "X server $DISPLAY (1280x800) with openbox is up"
+    log "X server $DISPLAY (${SCREEN_W}x${SCREEN_H}) with openbox is up"
 }
 
 # The program's visible top-level windows, one "id x y w h" line each.
@@ -145,14 +150,14 @@ app_windows() {
     done
 }
 
-# The main window is the program's only 800 x 450 window; the background is the
-# full-screen one.
+# The main window is the program's only MAIN_W x MAIN_H window; the background
+# is the full-screen one.
 find_windows() {
     local line
-    line=$(app_windows | awk '$4 == 800 && $5 == 450' | head -n1)
+    line=$(app_windows | awk -v w="$MAIN_W" -v h="$MAIN_H" '$4 == w && $5 == h' | head -n1)
     [ -n "$line" ] || return 1
     read -r MAIN_WIN WX WY _ _ <<<"$line"
-    BG_WIN=$(app_windows | awk '$4 == 1280 && $5 == 800 { print $1 }' | head -n1)
+    BG_WIN=$(app_windows | awk -v w="$SCREEN_W" -v h="$SCREEN_H" '$4 == w && $5 == h { print $1 }' | head -n1)
     [ -n "$BG_WIN" ]
 }
 
@@ -178,7 +183,12 @@ start_app() {
 painted() {
     local s
     s=$(shot painting)
-    [ "$(pixel "$s" 2 2)" = "247,247,239" ] && [ "$(pixel "$s" 797 447)" = "247,247,239" ]
+    [ "$(pixel "$s" 2 2)" = "247,247,239" ] && [ "$(pixel "$s" $((MAIN_W - 3)) $((MAIN_H - 3)))" = "247,247,239" ]
+}
+
+stop_app() {
+    stop_pid "$APP_PID"
+    APP_PID=""
 }
 
 # shot NAME: screenshot of the whole screen; prints the file's path.

@@ -6,6 +6,7 @@
   px.py dark FILE X Y W H              -> how many pixels in the box are dark (every channel < 100)
   px.py diff FILE1 FILE2 X Y W H       -> how many pixels in the box differ between the two
   px.py bbox FILE R,G,B                -> X Y W H of all pixels of that colour (nothing if none)
+  px.py mad FILE1 FILE2 X Y W H        -> mean absolute difference of the two in the box, per channel (0..255)
 
 Coordinates are screen pixels; boxes are clipped to the picture.
 """
@@ -85,6 +86,17 @@ def main(argv):
             if ra != rb:
                 count += sum(1 for i in range(0, len(ra), 3) if ra[i : i + 3] != rb[i : i + 3])
         print(count)
+    elif cmd == "mad":
+        width, height, a = load(argv[2])
+        width2, height2, b = load(argv[3])
+        if (width, height) != (width2, height2):
+            sys.exit("px.py: the screenshots differ in size")
+        x0, y0, x1, y1 = box(width, height, *map(int, argv[4:8]))
+        total = 0
+        for y in range(y0, y1):
+            s, e = (y * width + x0) * 3, (y * width + x1) * 3
+            total += sum(abs(p - q) for p, q in zip(a[s:e], b[s:e]))
+        print("%.2f" % (total / max(1, 3 * (x1 - x0) * (y1 - y0))))
     elif cmd == "bbox":
         width, height, px = load(argv[2])
         want = bytes(rgb(argv[3]))

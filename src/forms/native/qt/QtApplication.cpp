@@ -12,8 +12,10 @@ namespace native {
 
 void InitializeApplication() {
     if (QCoreApplication::instance()) return;
-    // Layout geometry is in unscaled pixels.
-    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    // Layout geometry is in 96-dpi pixels; Qt maps them to the screen at
+    // the desktop's scale (Xft.dpi, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS),
+    // 125 % and 150 % included.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // What changes from frame to frame is a few small rectangles, a hundred
     // times a second: sending them plainly costs less than X shared memory,
     // which waits for a completion event after every flush (a third less

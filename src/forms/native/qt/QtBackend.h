@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QFont>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -25,6 +26,18 @@ QFont ToQFont(const TFont& f);
 Qt::CursorShape ToQCursor(TCursor c);
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect ToTRect(const QRect& r) { return TRect::Bounds(r.x(), r.y(), r.width(), r.height()); }
+// The program's scale: device pixels per layout pixel.
+qreal ScaleFactor();
+// What draws a bitmap-only font above scale 1 (null for outline fonts):
+// an outline font of about the same widths.
+struct TStandIn {
+    QRawFont Raw;    // for glyphs placed at the bitmap font's advances
+    QFont Font;      // for native widgets
+    qreal Ascent;    // the bitmap font's, in layout pixels
+};
+const TStandIn* OutlineStandIn(const TFont& f);
+// The font a native widget shows `f` in.
+QFont WidgetFont(const TFont& f);
 // The classic fonts are ready to use; waits for fontconfig's start the
 // first time.
 void EnsureFonts();

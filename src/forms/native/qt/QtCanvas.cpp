@@ -2,6 +2,7 @@
 // captions that change a hundred times a second.
 #include "forms/native/qt/QtBackend.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -169,7 +170,10 @@ void LayOut(TFontEntry& e, const std::string& text, TLaidOut& out) {
 
 class TQtCanvas final : public TCanvas {
 public:
-    explicit TQtCanvas(QPainter& p) : FPainter(p) {}
+    explicit TQtCanvas(QPainter& p) : FPainter(p), FScaled(p.device() && p.device()->devicePixelRatioF() != 1) {
+        // Pictures are made for 96 dpi; above it they are scaled, smoothly.
+        if (FScaled) FPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
 
     void FillRect(const TRect& r, TColor color) override { FPainter.fillRect(ToQRect(r), ToQColor(color)); }
 
@@ -184,8 +188,13 @@ public:
         TFontEntry& e = FontEntry(font);
         TLaidOut t;
         LayOut(e, text, t);
-        FPainter.setFont(e.QtFont);
         FPainter.setPen(ToQColor(font.Color));
+        if (FScaled)
+            if (const TStandIn* standIn = OutlineStandIn(font)) {
+                DrawStandIn(*standIn, e, text, t, QPointF(x, y), ToQRect(clip));
+                return;
+            }
+        FPainter.setFont(e.QtFont);
         if (t.Fast) DrawGlyphsWithin(e.Fast, text, t, QPointF(x, y + t.Ascent), ToQRect(area), ToQRect(clip));
         else Clipped(ToQRect(clip), [&] { FPainter.drawStaticText(x, y, t.Slow); });
     }
@@ -204,6 +213,34 @@ private:
         draw();
         FPainter.restore();
     }
+    // A bitmap font's text above scale 1: the stand-in's glyphs, each where
+    // the bitmap font puts its character, so that the text keeps the width
+    // the layout measured.
+    void DrawStandIn(const TStandIn& standIn, TFontEntry& e, const std::string& text, const TLaidOut& t, QPointF at,
+                     const QRect& clip) {
+        const QString q = ToQString(text);
+        const QList<quint32> glyphs = standIn.Raw.glyphIndexesForString(q);
+        if (glyphs.size() != q.size() || glyphs.contains(0u)) {
+            Clipped(clip, [&] {
+                FPainter.setFont(standIn.Font);
+                FPainter.drawText(at + QPointF(0, standIn.Ascent), q);
+            });
+            return;
+        }
+        QList<QPointF> positions;
+        if (t.Fast && t.Run.positions().size() == q.size()) {
+            positions = t.Run.positions();
+        } else {
+            const QFontMetricsF metrics(e.QtFont);
+            for (qsizetype i = 0; i < q.size(); ++i) positions.append(QPointF(metrics.horizontalAdvance(q.left(i)), 0));
+        }
+        QGlyphRun run;
+        run.setRawFont(standIn.Raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        Clipped(clip, [&] { FPainter.drawGlyphRun(at + QPointF(0, standIn.Ascent), run); });
+    }
+
     // Qt blends every glyph of a run, even those the clip leaves out; a
     // changed digit repaints a small rectangle. The text ends at `clip`; a
     // clip costs the raster engine a table of the window's lines, so only
@@ -240,6 +277,7 @@ private:
     }
 
     QPainter& FPainter;
+    const bool FScaled;
 };
 
 }  // namespace

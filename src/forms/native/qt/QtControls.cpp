@@ -127,7 +127,7 @@ public:
         }
         if (FWin) {
             if (what & chEnabled) w->setEnabled(FControl.Enabled());
-            if (what & chFont) w->setFont(ToQFont(FControl.Font()));
+            if (what & chFont) w->setFont(WidgetFont(FControl.Font()));
             if (what & chCursor) w->setCursor(ToQCursor(FWin->CurrentCursor()));
             if (what & chText) {
                 if (FButton) FButton->setText(ToQString(FControl.Caption()));

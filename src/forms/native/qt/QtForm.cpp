@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -88,6 +89,11 @@ public:
             activateWindow();
             return;
         }
+        // Above scale 1 Qt asks the window manager for sizes in steps of the
+        // scale, rounded (2 at 150 %), from a base of minus one step: 675
+        // pixels (450 at 150 %) cannot be had. Steps counted from the
+        // window's own size can. (Qt sends no steps at scale 1.)
+        if (QWindow* window = windowHandle()) window->setBaseSize(QSize(FForm.Width(), FForm.Height()));
         if (!isVisible() && FForm.Position() == TPosition::poScreenCenter && screen) {
             const QRect s = screen->geometry();
             move(s.x() + (s.width() - FForm.Width()) / 2, s.y() + (s.height() - FForm.Height()) / 2);

@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -31,6 +35,52 @@ QFont ToQFont(const TFont& f) {
     font.setBold(f.Bold);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
+}
+
+qreal ScaleFactor() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
+// Wine's MS Sans Serif has bitmap strikes only (13, 16 and 20 px): scaled,
+// Qt would place its 1x glyphs at scaled positions. Above scale 1 such a
+// font is drawn in Liberation Sans (Arial's metrics, close to Microsoft
+// Sans Serif's shapes), sized so that a typical text fills the width the
+// bitmap font gives it; the layout keeps measuring the bitmap font.
+const TStandIn* OutlineStandIn(const TFont& f) {
+    struct TEntry {
+        TFont Font;
+        std::unique_ptr<TStandIn> StandIn;
+    };
+    static std::vector<TEntry> cache;
+    for (const TEntry& e : cache)
+        if (e.Font == f) return e.StandIn.get();
+    EnsureFonts();
+    const QFont font = ToQFont(f);
+    const QFontInfo info(font);
+    std::unique_ptr<TStandIn> standIn;
+    if (!QFontDatabase::isSmoothlyScalable(info.family(), info.styleName())) {
+        QFont outline(QStringLiteral("Liberation Sans"));
+        outline.setPixelSize(f.Height);
+        outline.setBold(f.Bold);
+        const QString sample = QStringLiteral("Pr\u016F\u0159ez Rychlost animace Start Pauza Reset 0123456789 cm");
+        const qreal want = QFontMetricsF(font).horizontalAdvance(sample);
+        const qreal have = QFontMetricsF(outline).horizontalAdvance(sample);
+        const qreal pixels = have > 0 ? f.Height * want / have : f.Height;
+        standIn = std::make_unique<TStandIn>();
+        standIn->Raw = QRawFont::fromFont(outline);
+        standIn->Raw.setPixelSize(pixels);
+        standIn->Ascent = QFontMetricsF(font).ascent();
+        standIn->Font = outline;
+        // Widgets take sizes in points at the logical 96 dpi.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
+        standIn->Font.setPointSizeF(pixels * 72 / dpi);
+    }
+    return cache.emplace_back(TEntry{f, std::move(standIn)}).StandIn.get();
+}
+
+QFont WidgetFont(const TFont& f) {
+    if (ScaleFactor() != 1)
+        if (const TStandIn* standIn = OutlineStandIn(f)) return standIn->Font;
+    return ToQFont(f);
 }
 
 namespace {
