@@ -3,6 +3,7 @@
 #include "LongDoubleBits.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,10 @@ struct FormatCase {
     int decimals;
     const char* text;  // with a comma as separator
 };
+
+// The case by its expected text: the struct's padding would print as noise
+// and give the tests different names from run to run.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.text << "\" (" << c.decimals << " places)"; }
 
 class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
 
