@@ -1,7 +1,5 @@
 #include "forms/Label.h"
 
-#include <algorithm>
-
 static TRegisterClass<TLabel> registerLabel("TLabel");
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetAutoSize(true); }
@@ -53,17 +51,9 @@ void TLabel::LookChanged(unsigned what) {
     const TRect r = BoundsRect();
     const int margin = 2 + Font().Height / 6;
     const int from = same == 0 ? r.Left : r.Left + native::TextExtent(Font(), now.substr(0, same)).Width - margin;
-    // Of equally long texts the common end stays too: "1,23 s" to "1,24 s"
-    // repaints the one digit. Otherwise the text ends at the label's edge.
-    int to = r.Right;
-    if (before.size() == now.size()) {
-        size_t tail = 0;
-        while (tail < now.size() - same && before[now.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-        const int oldEnd = native::TextExtent(Font(), before.substr(0, before.size() - tail)).Width;
-        const int newEnd = native::TextExtent(Font(), now.substr(0, now.size() - tail)).Width;
-        if (tail > 0) to = std::min(r.Right, r.Left + std::max(oldEnd, newEnd) + margin);
-    }
-    InvalidateArea(TRect{from, r.Top, to, r.Bottom});
+    // To the label's edge: the common end of two texts need not stay put,
+    // as a changed byte changes its neighbours' kerning ("0,10 s" to "0,11 s").
+    InvalidateArea(TRect{from, r.Top, r.Right, r.Bottom});
 }
 
 bool TLabel::ReadProperty(const std::string& name, const TPropertyValue& value) {
