@@ -53,8 +53,9 @@ public:
     using TShape::TShape;
     void Dispatch(TMessage& m) override {
         Seen.push_back(m);
+        auto alive = LifeToken();
         if (OnMessage) OnMessage(m);
-        TShape::Dispatch(m);
+        if (!alive.expired()) TShape::Dispatch(m);  // the handler may have freed it
     }
     std::vector<TMessage> Seen;
     std::function<void(TMessage&)> OnMessage;
