@@ -45,8 +45,7 @@ class TWinNative final : public TNativeControl {
 public:
     TWinNative(TControl& control, HWND hwnd)
         : FControl(control), FHwnd(hwnd), FWin(dynamic_cast<TWinControl*>(&control)),
-          FForm(dynamic_cast<TForm*>(&control)), FBar(dynamic_cast<TTrackBar*>(&control)),
-          FBox(dynamic_cast<TGroupBox*>(&control)) {
+          FForm(dynamic_cast<TForm*>(&control)), FBar(dynamic_cast<TTrackBar*>(&control)) {
         SetWindowLongPtrW(FHwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~TWinNative() override {
@@ -218,7 +217,6 @@ private:
     TWinControl* const FWin;
     TForm* const FForm;
     TTrackBar* const FBar;
-    TGroupBox* const FBox;
     bool FTracking = false;
 };
 
