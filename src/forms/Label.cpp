@@ -1,5 +1,8 @@
 #include "forms/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 static TRegisterClass<TLabel> registerLabel("TLabel");
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetAutoSize(true); }
@@ -51,9 +54,20 @@ void TLabel::LookChanged(unsigned what) {
     const TRect r = BoundsRect();
     const int margin = 2 + Font().Height / 6;
     const int from = same == 0 ? r.Left : r.Left + native::TextExtent(Font(), now.substr(0, same)).Width - margin;
-    // To the label's edge: the common end of two texts need not stay put,
-    // as a changed byte changes its neighbours' kerning ("0,10 s" to "0,11 s").
-    InvalidateArea(TRect{from, r.Top, r.Right, r.Bottom});
+    // The common end stays too when it starts where it started: a changed
+    // byte changes its neighbours' kerning, and then the end moves ("0,10 s"
+    // to "0,11 s").
+    int to = r.Right;
+    size_t tail = 0;
+    while (tail < before.size() - same && tail < now.size() - same &&
+           before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    if (tail > 0) {
+        const auto was = native::TextOffset(Font(), before, before.size() - tail);
+        const auto is = native::TextOffset(Font(), now, now.size() - tail);
+        if (was && is && *was == *is) to = std::min(r.Right, r.Left + int(std::ceil(*is)) + margin);
+    }
+    InvalidateArea(TRect{from, r.Top, to, r.Bottom});
 }
 
 bool TLabel::ReadProperty(const std::string& name, const TPropertyValue& value) {

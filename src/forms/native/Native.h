@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TControl;
@@ -62,6 +63,10 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer);
 // Width and height of `text` (Windows-1250) drawn in `font`, in pixels.
 struct TTextSize { int Width = 0; int Height = 0; };
 TTextSize TextExtent(const TFont& font, const std::string& text);
+// Where the byte at `index` (up to the text's size) of `text` starts when
+// the canvas draws it from 0, kerning included: a changed reading can then
+// keep its unchanged end. Nothing when the backend cannot tell.
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index);
 
 // The application: started once, before any control exists.
 void InitializeApplication();

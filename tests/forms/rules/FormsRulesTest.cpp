@@ -136,9 +136,10 @@ const TInvalidateCase InvalidateCases[] = {
      {TRect{10, 10, 30, 30}, TRect{50, 10, 70, 30}}},
     {"BarHides", [](TShape& s, TLabel&) { s.SetVisible(false); }, {TRect{10, 10, 30, 30}}},
     {"BarRecoloured", [](TShape& s, TLabel&) { s.SetBrushColor(clBlack); }, {TRect{10, 10, 30, 30}}},
-    // Same length: from the first changed byte, less a margin, to the end.
+    // Same length: from the first changed byte, less a margin, to where the
+    // unchanged end starts, plus the margin.
     {"ReadingChangesItsLastDigit", [](TShape&, TLabel& l) { l.SetCaption("1,24 s"); },
-     {TRect{100 + 3 * 6 - 4, 50, 100 + 6 * 6, 64}}},
+     {TRect{100 + 3 * 6 - 4, 50, 100 + 4 * 6 + 4, 64}}},
     {"ReadingUnchanged", [](TShape&, TLabel& l) { l.SetCaption("1,23 s"); }, {}},
     // Auto-sized and longer: the old and the new rectangle.
     {"ReadingGrows", [](TShape&, TLabel& l) { l.SetCaption("10,23 s"); },

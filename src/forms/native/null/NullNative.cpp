@@ -9,6 +9,7 @@
 #include "forms/native/NativeResources.h"
 #include "forms/native/NativeSound.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -52,6 +53,9 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) { return std::make_uniq
 std::int64_t MonotonicNanoseconds() { return Clock; }
 TTextSize TextExtent(const TFont& font, const std::string& text) {
     return {int(text.size()) * font.Height / 2, font.Height + font.Height / 6};
+}
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
+    return double(std::min(index, text.size()) * size_t(font.Height / 2));
 }
 void InitializeApplication() {}
 void RunMessageLoop() {}

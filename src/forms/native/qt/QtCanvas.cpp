@@ -2,6 +2,7 @@
 // captions that change a hundred times a second.
 #include "forms/native/qt/QtBackend.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -281,6 +283,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
+    if (!QCoreApplication::instance()) return std::nullopt;
+    index = std::min(index, text.size());
+    if (index == 0) return 0.0;
+    TLaidOut t;
+    LayOut(FontEntry(font), text, t);
+    // A full layout's positions are not at hand.
+    if (!t.Fast) return std::nullopt;
+    return index == text.size() ? t.Width : t.Run.positions()[qsizetype(index)].x();
+}
 
 void PaintControls(QPainter& p, const TWinControl& control, const QRegion& region, const TColor* background) {
     std::vector<TRect> areas;

@@ -2,6 +2,7 @@
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,22 @@ TTextSize TextExtent(const TFont& font, const std::string& text) {
     if (!wide.empty()) GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
     SelectObject(dc, old);
     return {int(size.cx), int(tm.tmHeight)};
+}
+
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
+    index = std::min(index, text.size());
+    if (index == 0) return 0.0;
+    // GDI draws without pair kerning: a byte starts where the text before
+    // it ends. One code unit per byte of Windows-1250.
+    const std::wstring wide = WideFromCp1250(text.substr(0, index));
+    if (wide.size() != index) return std::nullopt;
+    HDC dc = MeasuringDC();
+    const HGDIOBJ old = SelectObject(dc, FontHandle(font));
+    SIZE size{0, 0};
+    const BOOL ok = GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, old);
+    if (!ok) return std::nullopt;
+    return double(size.cx);
 }
 
 }  // namespace native
