@@ -37,11 +37,8 @@ public:
 
     // False when the caption needs the full layout.
     bool Layout(const std::string& text, QGlyphRun& run, qreal& width, qreal& ascent) {
-        if (text.empty() || !FRaw.isValid() || text.back() == ' ') return false;
+        if (!Quick(text)) return false;
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-        if (text.size() == 1 && !Simple(byte(0), byte(0))) return false;
-        for (size_t i = 0; i + 1 < text.size(); ++i)
-            if (!Simple(byte(i), byte(i + 1))) return false;
         QList<quint32> glyphs(qsizetype(text.size()));
         QList<QPointF> positions(glyphs.size());
         qreal x = 0;
@@ -58,6 +55,16 @@ public:
         return true;
     }
 
+    // Where byte `index` starts in the quick layout of `text`; false when
+    // the text needs the full layout. Cheaper than Layout: no glyph run.
+    bool Offset(const std::string& text, size_t index, qreal& x) {
+        if (!Quick(text)) return false;
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+        x = 0;
+        for (size_t i = 0; i < index; ++i) x += i + 1 < text.size() ? Advance(byte(i), byte(i + 1)) : Advance(byte(i));
+        return true;
+    }
+
     // The ink of the byte's glyph; only for bytes of a quick layout.
     const QRectF& Ink(unsigned char c) {
         if (!FInkKnown[c]) {
@@ -69,6 +76,15 @@ public:
 
 private:
     enum : unsigned char { kUnknown, kSimple, kComplex };
+
+    bool Quick(const std::string& text) {
+        if (text.empty() || !FRaw.isValid() || text.back() == ' ') return false;
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+        if (text.size() == 1 && !Simple(byte(0), byte(0))) return false;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (!Simple(byte(i), byte(i + 1))) return false;
+        return true;
+    }
 
     bool Simple(unsigned char a, unsigned char b) {
         unsigned char& state = Row(a).State[b];
@@ -172,7 +188,8 @@ void LayOut(TFontEntry& e, const std::string& text, TLaidOut& out) {
 
 class TQtCanvas final : public TCanvas {
 public:
-    explicit TQtCanvas(QPainter& p) : FPainter(p), FScaled(p.device() && p.device()->devicePixelRatioF() != 1) {
+    TQtCanvas(QPainter& p, const QRegion& region)
+        : FPainter(p), FRegion(region), FScaled(p.device() && p.device()->devicePixelRatioF() != 1) {
         // Pictures are made for 96 dpi; above it they are scaled, smoothly.
         if (FScaled) FPainter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
@@ -265,7 +282,7 @@ private:
         }
         if (inGlyphs.isEmpty()) return;
         // Antialiasing reaches the pixels the ink box touches, and one more.
-        const bool clipped = !clip.contains(inkDrawn.toAlignedRect().adjusted(-1, -1, 1, 1));
+        const bool clipped = Overflows(inkDrawn.toAlignedRect().adjusted(-1, -1, 1, 1), clip);
         QGlyphRun run;
         if (inGlyphs.size() == glyphs.size()) {
             run = t.Run;
@@ -278,7 +295,18 @@ private:
         else FPainter.drawGlyphRun(origin, run);
     }
 
+    // Whether ink in `ink` would land outside `clip` on pixels this paint
+    // repaints. Ink past a reading's edge is common (its last glyph), and
+    // where the repainted region does not reach, it is clipped for free.
+    bool Overflows(const QRect& ink, const QRect& clip) const {
+        if (clip.contains(ink)) return false;
+        for (const QRect& r : FRegion)
+            if (const QRect reached = r & ink; !reached.isEmpty() && !clip.contains(reached)) return true;
+        return false;
+    }
+
     QPainter& FPainter;
+    const QRegion& FRegion;
     const bool FScaled;
 };
 
@@ -288,18 +316,17 @@ std::optional<double> TextOffset(const TFont& font, const std::string& text, siz
     if (!QCoreApplication::instance()) return std::nullopt;
     index = std::min(index, text.size());
     if (index == 0) return 0.0;
-    TLaidOut t;
-    LayOut(FontEntry(font), text, t);
     // A full layout's positions are not at hand.
-    if (!t.Fast) return std::nullopt;
-    return index == text.size() ? t.Width : t.Run.positions()[qsizetype(index)].x();
+    qreal x = 0;
+    if (!FontEntry(font).Fast.Offset(text, index, x)) return std::nullopt;
+    return x;
 }
 
 void PaintControls(QPainter& p, const TWinControl& control, const QRegion& region, const TColor* background) {
     std::vector<TRect> areas;
     areas.reserve(size_t(region.rectCount()));
     for (const QRect& r : region) areas.push_back(ToTRect(r));
-    TQtCanvas canvas(p);
+    TQtCanvas canvas(p, region);
     control.PaintControls(canvas, areas, background);
 }
 
