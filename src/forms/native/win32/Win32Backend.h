@@ -28,7 +28,6 @@ inline TRect ToTRect(const RECT& r) { return TRect{int(r.left), int(r.top), int(
 // the pointer are in device pixels. At 96 dpi the two are the same.
 int Dpi();
 void SetDpi(int dpi);
-int WindowDpi(HWND hwnd);
 // The primary monitor's DPI, before any window exists.
 void InitializeDpi();
 int ToDevice(int logical);

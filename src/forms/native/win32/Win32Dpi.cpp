@@ -150,14 +150,6 @@ std::vector<std::uint32_t> Resample(const TBitmapData& p, int w, int h) {
 int Dpi() { return CurrentDpi; }
 void SetDpi(int dpi) { CurrentDpi = dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI; }
 
-int WindowDpi(HWND hwnd) {
-    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = SystemFunction<TGetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
-    if (getDpiForWindow)
-        if (const UINT dpi = getDpiForWindow(hwnd)) return int(dpi);
-    return MonitorDpi(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY));
-}
-
 void InitializeDpi() {
     SetDpi(MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)));
     // Above 96 dpi the system names MS Sans Serif's large-fonts file, of
