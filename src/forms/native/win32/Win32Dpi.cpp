@@ -68,7 +68,8 @@ struct TScaledFont {
     int Dpi;
     HFONT Handle;
     bool Placed;  // drawn at the 1x advances, scaled
-    int Ascent;   // of the 1x font, in logical pixels
+    int Ascent, Height;  // of the 1x font, in logical pixels
+    int Descent;         // of this one, in device pixels
 };
 
 // A font at the current scale. A bitmap-only font (MS Sans Serif) would
@@ -84,7 +85,7 @@ const TScaledFont& ScaledFont(const TFont& font) {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
-    TScaledFont e{font, CurrentDpi, FontHandle(font), false, int(tm.tmAscent)};
+    TScaledFont e{font, CurrentDpi, FontHandle(font), false, int(tm.tmAscent), int(tm.tmHeight), int(tm.tmDescent)};
     if (CurrentDpi != USER_DEFAULT_SCREEN_DPI) {
         const int pixels = MulDiv(font.Height, CurrentDpi, USER_DEFAULT_SCREEN_DPI);
         const bool bitmap = !(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
@@ -101,6 +102,10 @@ const TScaledFont& ScaledFont(const TFont& font) {
         } else {
             e.Handle = MakeFont(font, pixels, WideFromCp1250(font.Name).c_str());
         }
+        SelectObject(dc, e.Handle);
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        e.Descent = int(tm.tmDescent);
     }
     cache.push_back(e);
     return cache.back();
@@ -192,30 +197,36 @@ void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring
     HGDIOBJ old = SelectObject(m, FontHandle(font));
     GetTextExtentExPointW(m, text.c_str(), n, 0, nullptr, ends.data(), &size1);
     SelectObject(m, old);
+    const int left = ToDevice(x), right = ToDevice(x + size1.cx);
 
     const TScaledFont& f = ScaledFont(font);
     old = SelectObject(dc, f.Handle);
-    std::vector<INT> dx;
-    bool placed = f.Placed;
-    if (!placed) {
-        // An outline font keeps its own spacing unless hinting makes it
-        // wider than the layout's box.
-        SIZE natural{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), n, &natural);
-        placed = natural.cx > ToDevice(x + size1.cx) - ToDevice(x);
-    }
-    if (placed) {
-        dx.resize(size_t(n));
-        for (int i = 0, start = ToDevice(x); i < n; ++i) {
-            const int end = ToDevice(x + ends[size_t(i)]);
-            dx[size_t(i)] = end - start;
-            start = end;
+    std::vector<int> at(size_t(n), 0);  // each character's end, device pixels from `left`
+    SIZE natural{0, 0};  // Wine wants it even when the extents are enough
+    GetTextExtentExPointW(dc, text.c_str(), n, 0, nullptr, at.data(), &natural);
+    // An outline font keeps its own spacing unless hinting makes it wider
+    // than the layout's box.
+    const bool placed = f.Placed || (n > 0 && at[size_t(n - 1)] > right - left);
+    if (placed)
+        for (int i = 0; i < n; ++i) at[size_t(i)] = ToDevice(x + ends[size_t(i)]) - left;
+    std::vector<INT> dx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) dx[size_t(i)] = at[size_t(i)] - (i ? at[size_t(i - 1)] : 0);
+    // A last glyph wider than the bitmap one it stands for moves back into
+    // the box rather than lose its edge.
+    int start = left;
+    ABC abc{};
+    if (n > 0 && GetCharABCWidthsW(dc, text.back(), text.back(), &abc)) {
+        const int lastStart = n > 1 ? at[size_t(n - 2)] : 0;
+        const int overflow = left + lastStart + abc.abcA + int(abc.abcB) - right;
+        if (overflow > 0) {
+            if (n > 1) dx[size_t(n - 2)] -= std::min(overflow, dx[size_t(n - 2)]);
+            else start -= overflow;
         }
     }
-    // On the 1x baseline, scaled.
+    // On the 1x baseline, scaled, unless a longer descender would leave the box.
+    const int baseline = std::min(ToDevice(y + f.Ascent), ToDevice(y + f.Height) - f.Descent);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-    ExtTextOutW(dc, ToDevice(x) - origin.x, ToDevice(y + f.Ascent) - origin.y, ETO_CLIPPED, &clip, text.c_str(), UINT(n),
-                dx.empty() ? nullptr : dx.data());
+    ExtTextOutW(dc, start - origin.x, baseline - origin.y, ETO_CLIPPED, &clip, text.c_str(), UINT(n), dx.data());
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SelectObject(dc, old);
 }
