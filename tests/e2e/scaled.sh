@@ -32,9 +32,9 @@ REGIONS=(
 RED=255,0,0
 
 # The Windows program is held to the same allowances: its backend scales
-# the same way (rectangles on scaled edges, pictures smoothed, the stand-in
-# at the bitmap font's advances). Under Wine 8 it differed by up to 7.7 in
-# the pictures, 6.4 in the small texts and 13.6 in the native controls.
+# the same way (rectangles on scaled edges, pictures smoothed, MS Sans Serif
+# in an outline stand-in of its widths). Under Wine 8 it differed by up to
+# 7.7 in the pictures, 6.4 in the small texts and 13.6 in the native controls.
 if [ -n "$WINE_PREFIX" ]; then
     SETTINGS=("2 LogPixels:192" "1.5 LogPixels:144")
 else

@@ -67,7 +67,6 @@ struct TScaledFont {
     TFont Font;
     int Dpi;
     HFONT Handle;
-    bool Placed;  // drawn at the 1x advances, scaled
     int Ascent, Height;  // of the 1x font, in logical pixels
     int Descent;         // of this one, in device pixels
 };
@@ -75,7 +74,9 @@ struct TScaledFont {
 // A font at the current scale. A bitmap-only font (MS Sans Serif) would
 // come in another strike of other widths: above scale 1 it is drawn in an
 // outline stand-in sized so that a typical text fills the width the bitmap
-// font gives it.
+// font gives it. Its own advances, not the bitmap font's scaled: rounded to
+// whole device pixels at 125 % or 150 %, those would space the letters
+// unevenly.
 const TScaledFont& ScaledFont(const TFont& font) {
     static std::vector<TScaledFont> cache;  // a handful per scale, never freed
     for (const TScaledFont& e : cache)
@@ -85,7 +86,7 @@ const TScaledFont& ScaledFont(const TFont& font) {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
-    TScaledFont e{font, CurrentDpi, FontHandle(font), false, int(tm.tmAscent), int(tm.tmHeight), int(tm.tmDescent)};
+    TScaledFont e{font, CurrentDpi, FontHandle(font), int(tm.tmAscent), int(tm.tmHeight), int(tm.tmDescent)};
     if (CurrentDpi != USER_DEFAULT_SCREEN_DPI) {
         const int pixels = MulDiv(font.Height, CurrentDpi, USER_DEFAULT_SCREEN_DPI);
         const bool bitmap = !(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
@@ -98,7 +99,6 @@ const TScaledFont& ScaledFont(const TFont& font) {
             const int have = SampleWidth(probe);
             DeleteObject(probe);
             e.Handle = MakeFont(font, have > 0 ? int(std::lround(double(pixels) * want / have)) : pixels, face);
-            e.Placed = true;
         } else {
             e.Handle = MakeFont(font, pixels, WideFromCp1250(font.Name).c_str());
         }
@@ -204,9 +204,9 @@ void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring
     std::vector<int> at(size_t(n), 0);  // each character's end, device pixels from `left`
     SIZE natural{0, 0};  // Wine wants it even when the extents are enough
     GetTextExtentExPointW(dc, text.c_str(), n, 0, nullptr, at.data(), &natural);
-    // An outline font keeps its own spacing unless hinting makes it wider
-    // than the layout's box.
-    const bool placed = f.Placed || (n > 0 && at[size_t(n - 1)] > right - left);
+    // A font keeps its own spacing unless that is wider than the layout's
+    // box; then each character goes where the layout measured it.
+    const bool placed = n > 0 && at[size_t(n - 1)] > right - left;
     if (placed)
         for (int i = 0; i < n; ++i) at[size_t(i)] = ToDevice(x + ends[size_t(i)]) - left;
     std::vector<INT> dx(static_cast<size_t>(n));
