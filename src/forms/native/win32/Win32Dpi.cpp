@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace native {
@@ -78,7 +79,7 @@ struct TScaledFont {
 // whole device pixels at 125 % or 150 %, those would space the letters
 // unevenly.
 const TScaledFont& ScaledFont(const TFont& font) {
-    static std::vector<TScaledFont> cache;  // a handful per scale, never freed
+    static std::deque<TScaledFont> cache;  // a handful per scale, never freed; stays where it is
     for (const TScaledFont& e : cache)
         if (e.Dpi == CurrentDpi && e.Font == font) return e;
     HDC dc = MeasuringDC();
