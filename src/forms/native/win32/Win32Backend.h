@@ -21,7 +21,6 @@ COLORREF ToColorRef(TColor c);
 // The font for `font`, made once and kept for the program's life.
 HFONT FontHandle(const TFont& font);
 inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
-inline TRect ToTRect(const RECT& r) { return TRect{int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
 
 // One scale for the whole program: the DPI of the main window's monitor
 // over 96. The layout stays in 96-dpi logical pixels; windows, painting and

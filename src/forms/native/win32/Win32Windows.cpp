@@ -63,11 +63,14 @@ public:
 
     void Changed(unsigned what) override {
         if (what & chBounds) {
-            // A control's edges are scaled one by one: neighbours stay
-            // neighbours.
-            const RECT r = ToDevice(FControl.BoundsRect());
-            if (FForm) SetWindowPos(FHwnd, nullptr, 0, 0, ToDevice(FControl.Width()), ToDevice(FControl.Height()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            else MoveWindow(FHwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+            if (FForm) {
+                SetWindowPos(FHwnd, nullptr, 0, 0, ToDevice(FControl.Width()), ToDevice(FControl.Height()),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                // Each edge scaled on its own: neighbours stay neighbours.
+                const RECT r = ToDevice(FControl.BoundsRect());
+                MoveWindow(FHwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+            }
         }
         if (what & chEnabled) EnableWindow(FHwnd, FControl.Enabled());
         if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(ControlFont(FControl.Font())), TRUE);
