@@ -12,6 +12,14 @@
 
 namespace {
 
+// As the program starts: before any font is used (the system keeps the
+// face it first finds for a name), then at scale 1 unless a test says.
+const bool Started = [] {
+    native::InitializeDpi();
+    native::SetDpi(USER_DEFAULT_SCREEN_DPI);
+    return true;
+}();
+
 struct ScaleGuard {
     explicit ScaleGuard(int dpi) { native::SetDpi(dpi); }
     ~ScaleGuard() { native::SetDpi(USER_DEFAULT_SCREEN_DPI); }
@@ -48,6 +56,28 @@ TEST(DpiMappingTest, At96DpiNothingMoves)
         EXPECT_EQ(native::ToLogical(v), v);
     }
     EXPECT_EQ(native::ControlFont(TFont{"MS Sans Serif", 11}), native::FontHandle(TFont{"MS Sans Serif", 11}));
+}
+
+// Above 96 dpi the system names another MS Sans Serif, of other widths: the
+// layout must still be measured in the 96-dpi one. (Meaningful when run at
+// another DPI: CMake runs this test at 192 too.)
+TEST(DpiMeasureTest, TheLayoutIsMeasuredAsAt96DpiWhateverTheDisplay)
+{
+    ASSERT_TRUE(Started);
+    struct {
+        TFont font;
+        const char* text;
+        int width, height;
+    } const cases[] = {
+        {{"MS Sans Serif", 11}, "Rychlost animace", 84, 13},
+        {{"MS Sans Serif", 11}, "Pr\xF9\xF8" "ez", 31, 13},
+        {{"Arial Narrow", 27}, "100 \xB0" "C", 69, 31},
+    };
+    for (const auto& c : cases) {
+        const native::TTextSize size = native::TextExtent(c.font, c.text);
+        EXPECT_EQ(size.Width, c.width) << c.text;
+        EXPECT_EQ(size.Height, c.height) << c.text;
+    }
 }
 
 struct ScaledText {
