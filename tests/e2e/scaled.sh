@@ -41,20 +41,13 @@ else
     SETTINGS=("2 Xft.dpi:192" "1.5 QT_SCALE_FACTOR=1.5")
 fi
 
-# scaled_prefix DPI: from here on the Windows program runs in a copy of its
-# Wine prefix whose display is set to DPI, as in Windows' display settings;
-# the build tree's prefix stays at 96 whatever becomes of this test. Wine
-# writes its registry anew on each save and only reads the rest, so all but
-# the registry is linked, not copied.
+# scaled_prefix DPI: from here on the Windows program runs as on a display
+# of DPI, in at-dpi's copy of its Wine prefix; the prefix itself stays at 96.
+WINE_BASE=$WINE_PREFIX
 scaled_prefix() {
-    local base=$WINE_PREFIX copy=$E2E_TMP/wineprefix-$1
-    cp -al "$base" "$copy" && rm "$copy"/*.reg && cp -p "$base"/*.reg "$copy"/ ||
-        { log "FATAL: could not copy the Wine prefix"; exit 2; }
-    WINEPREFIX=$copy WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64 reg add \
-        'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
-        { log "FATAL: could not set the prefix's DPI"; exit 2; }
-    WINEPREFIX=$copy /usr/lib/wine/wineserver -w
-    VT_WINEPREFIX=$copy use_app "$APP"
+    APP_CMD=("$E2E_DIR/../windows/at-dpi" "$1" "$WINE_BASE" "$APP")
+    WINE_PREFIX=$WINE_BASE-$1
+    WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
 }
 
 start_x
