@@ -1,5 +1,8 @@
 // The Windows backend's scale: logical (layout) pixels to device pixels and
 // back, and texts drawn at a scale inside the box the layout measured.
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
@@ -56,6 +59,79 @@ TEST(DpiMappingTest, At96DpiNothingMoves)
         EXPECT_EQ(native::ToLogical(v), v);
     }
     EXPECT_EQ(native::ControlFont(TFont{"MS Sans Serif", 11}), native::FontHandle(TFont{"MS Sans Serif", 11}));
+}
+
+// A form without a stored layout.
+class TBareForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TBareForm"; }
+    void AfterConstruction() override {}
+};
+
+HWND WindowOfClass(const wchar_t* name) {
+    struct Search {
+        const wchar_t* Name;
+        HWND Found;
+    } search{name, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        wchar_t cls[64];
+        if (GetClassNameW(w, cls, 64) && lstrcmpW(cls, s->Name) == 0) s->Found = w;
+        return !s->Found;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The main window moved to a monitor of another DPI: the system suggests
+// its new rectangle; every control takes the new scale. (Windows need a
+// display: CMake runs this one under xvfb-run.)
+TEST(DpiChangeTest, TheMainFormsNewMonitorRescalesItsControls)
+{
+    Application->Initialize();
+    native::SetDpi(USER_DEFAULT_SCREEN_DPI);
+    TBareForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetBounds(0, 0, 200, 100);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 20, 75, 25);
+    HWND hwnd = WindowOfClass(L"VedeniTeplaForm");
+    ASSERT_NE(hwnd, nullptr);
+    HWND child = GetWindow(hwnd, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    auto childRect = [&] {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+    };
+    auto windowRect = [&] {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+    };
+    const HFONT font1x = native::FontHandle(button->Font());
+    EXPECT_EQ(HFONT(SendMessageW(child, WM_GETFONT, 0, 0)), font1x);
+
+    RECT suggested{300, 200, 700, 400};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(native::Dpi(), 192);
+    EXPECT_EQ(windowRect(), (std::vector<LONG>{300, 200, 700, 400}));
+    EXPECT_EQ(childRect(), (std::vector<LONG>{20, 40, 170, 90}));
+    const HFONT font2x = HFONT(SendMessageW(child, WM_GETFONT, 0, 0));
+    EXPECT_NE(font2x, font1x);
+    EXPECT_EQ(font2x, native::ControlFont(button->Font()));
+
+    suggested = RECT{300, 200, 500, 300};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(native::Dpi(), 96);
+    EXPECT_EQ(windowRect(), (std::vector<LONG>{300, 200, 500, 300}));
+    EXPECT_EQ(childRect(), (std::vector<LONG>{10, 20, 85, 45}));
+    EXPECT_EQ(HFONT(SendMessageW(child, WM_GETFONT, 0, 0)), font1x);
+
+    Application->ForgetMainForm();
+    delete form;
 }
 
 // Above 96 dpi the system names another MS Sans Serif, of other widths: the
