@@ -1,6 +1,7 @@
 #!/bin/bash
 # The program at the desktop's scale factor, on a 2560 x 1600 screen: 200 %
-# from the X server's Xft.dpi, 150 % asked of Qt by hand. The window keeps
+# from the X server's Xft.dpi, 150 % asked of Qt by hand; for the Windows
+# program, the display's DPI (192, 144) in its Wine prefix. The window keeps
 # the layout at that scale, centred on the black background, and looks like
 # the 100 % window, only sharper: scaled back down, region by region, it
 # matches a 100 % screenshot taken on the same screen. A run fills both bars
@@ -29,6 +30,25 @@ REGIONS=(
     "whole-window 3 0 0 800 450"
 )
 RED=255,0,0
+
+# The Windows program is held to the same allowances: its backend scales
+# the same way (rectangles on scaled edges, pictures smoothed, MS Sans Serif
+# in an outline stand-in of its widths). Under Wine 8 it differed by up to
+# 7.7 in the pictures, 6.4 in the small texts and 13.6 in the native controls.
+if [ -n "$WINE_PREFIX" ]; then
+    SETTINGS=("2 LogPixels:192" "1.5 LogPixels:144")
+else
+    SETTINGS=("2 Xft.dpi:192" "1.5 QT_SCALE_FACTOR=1.5")
+fi
+
+# scaled_prefix DPI: from here on the Windows program runs as on a display
+# of DPI, in at-dpi's copy of its Wine prefix; the prefix itself stays at 96.
+WINE_BASE=$WINE_PREFIX
+scaled_prefix() {
+    APP_CMD=("$E2E_DIR/../windows/at-dpi" "$1" "$WINE_BASE" "$APP")
+    WINE_PREFIX=$WINE_BASE-$1
+    WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
+}
 
 start_x
 
@@ -79,12 +99,13 @@ start_run done-1
 ref_done=$(window "$E2E_TMP/done-1.ppm" ref-done)
 stop_app
 
-for setting in "2 Xft.dpi:192" "1.5 QT_SCALE_FACTOR=1.5"; do
+for setting in "${SETTINGS[@]}"; do
     read -r SCALE how <<<"$setting"
     log "$SCALE: $how"
     case $how in
         Xft.dpi:*) xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${how#Xft.dpi:}
 " ;;
+        LogPixels:*) scaled_prefix "${how#LogPixels:}" ;;
         *) export "$how" ;;
     esac
     MAIN_W=$(scaled 800) MAIN_H=$(scaled 450)
@@ -117,6 +138,7 @@ for setting in "2 Xft.dpi:192" "1.5 QT_SCALE_FACTOR=1.5"; do
     done
     compare "$SCALE, after a run" "$(window "$s" "done-$SCALE-down")" "$ref_done"
     stop_app
+    [ -z "$WINE_PREFIX" ] || WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
     xprop -root -remove RESOURCE_MANAGER
     unset QT_SCALE_FACTOR
 done

@@ -2,12 +2,14 @@
 """Checks a built program the way Windows will see it: its format and
 processor, that it is a windowed (GUI) program, and that it carries every
 resource of the program's list, byte for byte, besides its icon, version
-and manifest.
+and manifest, and that the manifest runs it as invoker and declares that it
+draws at each monitor's DPI itself.
 
 usage: program-check.py PROGRAM.exe x86_64|i686 RESOURCE-LIST
 """
 import os
 import sys
+import xml.etree.ElementTree as ET
 
 import pefile
 
@@ -38,6 +40,28 @@ def resources(pe):
     return found
 
 
+def manifest_problems(manifest):
+    try:
+        root = ET.fromstring(manifest)
+    except ET.ParseError as e:
+        return [f"the manifest is not XML: {e}"]
+    level = root.find(".//{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel")
+    problems = []
+    if level is None or level.get("level") != "asInvoker":
+        problems.append("the manifest does not run the program as invoker")
+    # Windows 8.1 reads the first, 10 (1607 on) the second and ignores the
+    # first; a misspelt namespace is ignored silently by both.
+    settings = "{urn:schemas-microsoft-com:asm.v3}application/{urn:schemas-microsoft-com:asm.v3}windowsSettings/"
+    aware = root.find(settings + "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+    if aware is None or aware.text.strip().lower() != "true/pm":
+        problems.append("the manifest does not declare per-monitor DPI awareness (dpiAware true/pm)")
+    awareness = root.find(settings + "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+    first = awareness.text.split(",")[0].strip().lower() if awareness is not None and awareness.text else ""
+    if first != "permonitorv2":
+        problems.append("the manifest does not ask for PerMonitorV2 first (dpiAwareness)")
+    return problems
+
+
 def main(path, arch, listing):
     pe = pefile.PE(path)
     problems = []
@@ -63,8 +87,7 @@ def main(path, arch, listing):
         if not any(k == RT[kind] for k, _ in found):
             problems.append(f"no {kind} resource")
     manifest = next((v for (k, _), v in found.items() if k == RT["MANIFEST"]), b"")
-    if b"asInvoker" not in manifest or b"dpiAware" in manifest:
-        problems.append("the manifest does not run as invoker without DPI awareness")
+    problems += manifest_problems(manifest)
     for p in problems:
         print(f"{path}: {p}", file=sys.stderr)
     return 1 if problems else 0

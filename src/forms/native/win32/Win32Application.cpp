@@ -22,6 +22,7 @@ void InitializeApplication() {
     // bursts. Raised for the program's life; the system restores it when
     // the process ends.
     timeBeginPeriod(1);
+    InitializeDpi();
     RegisterWindowClasses();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the Windows backend's own files share; nothing outside native/win32
 // sees it.
+#include "forms/Bitmap.h"
 #include "forms/Control.h"
 
 #ifndef NOMINMAX
@@ -20,10 +21,28 @@ COLORREF ToColorRef(TColor c);
 // The font for `font`, made once and kept for the program's life.
 HFONT FontHandle(const TFont& font);
 inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
-inline TRect ToTRect(const RECT& r) { return TRect{int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
+
+// One scale for the whole program: the DPI of the main window's monitor
+// over 96. The layout stays in 96-dpi logical pixels; windows, painting and
+// the pointer are in device pixels. At 96 dpi the two are the same.
+int Dpi();
+void SetDpi(int dpi);
+// The primary monitor's DPI, before any window exists.
+void InitializeDpi();
+int ToDevice(int logical);
+int ToLogical(int device);
+RECT ToDevice(const TRect& r);
+// The logical pixels that hold the device pixels of `r`.
+TRect LogicalCover(const RECT& r);
+// `font` at the current scale, for the system's controls.
+HFONT ControlFont(const TFont& font);
+// Above scale 1: `text` where the layout put it, in `font` at the scale;
+// (x, y) logical, `origin` and `clip` in the DC's device pixels.
+void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring& text, POINT origin, const RECT& clip);
+void DrawScaledPicture(HDC dc, int x, int y, const TBitmapData& picture, const TRect& source, POINT origin);
 
 // Paints `control`'s graphic controls over `update` on `dc` (client
-// pixels), through an off-screen bitmap copied in one piece; with a
+// device pixels), through an off-screen bitmap copied in one piece; with a
 // background, fills the rest with it first.
 void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background);
 

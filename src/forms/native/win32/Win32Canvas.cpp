@@ -9,14 +9,14 @@ namespace {
 
 class TGdiCanvas final : public TCanvas {
 public:
-    // `origin`: where the DC's (0, 0) lies in client pixels.
+    // `origin`: where the DC's (0, 0) lies in client device pixels.
     TGdiCanvas(HDC dc, POINT origin) : FDC(dc), FOrigin(origin) {
         SetBkMode(FDC, TRANSPARENT);
         SetTextAlign(FDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     }
 
     void FillRect(const TRect& r, TColor color) override {
-        RECT rc = Local(r);
+        RECT rc = Local(ToDevice(r));
         SetBkColor(FDC, ToColorRef(color));
         // The cheapest solid fill GDI has: an opaque empty text.
         ExtTextOutW(FDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
@@ -25,9 +25,13 @@ public:
     void PaintText(const TFont& font, int x, int y, const std::string& text, const TRect&, const TRect& clip) override {
         const std::wstring wide = WideFromCp1250(text);
         if (wide.empty()) return;
-        const HGDIOBJ old = SelectObject(FDC, FontHandle(font));
         SetTextColor(FDC, ToColorRef(font.Color));
-        RECT rc = Local(clip);
+        if (Dpi() != USER_DEFAULT_SCREEN_DPI) {
+            PaintScaledText(FDC, font, x, y, wide, FOrigin, Local(ToDevice(clip)));
+            return;
+        }
+        const HGDIOBJ old = SelectObject(FDC, FontHandle(font));
+        RECT rc = Local(ToRECT(clip));
         ExtTextOutW(FDC, x - FOrigin.x, y - FOrigin.y, ETO_CLIPPED, &rc, wide.c_str(), UINT(wide.size()), nullptr);
         SelectObject(FDC, old);
     }
@@ -35,6 +39,10 @@ public:
     int TextWidth(const TFont& font, const std::string& text) override { return TextExtent(font, text).Width; }
 
     void Draw(int x, int y, const TBitmapData& picture, const TRect& source) override {
+        if (Dpi() != USER_DEFAULT_SCREEN_DPI) {
+            DrawScaledPicture(FDC, x, y, picture, source, FOrigin);
+            return;
+        }
         // The decoded pixels (0xAARRGGBB, top row first) are a top-down
         // 32-bit DIB as they are.
         BITMAPINFO info{};
@@ -51,8 +59,8 @@ public:
     }
 
 private:
-    RECT Local(const TRect& r) const {
-        return RECT{r.Left - FOrigin.x, r.Top - FOrigin.y, r.Right - FOrigin.x, r.Bottom - FOrigin.y};
+    RECT Local(const RECT& r) const {
+        return RECT{r.left - FOrigin.x, r.top - FOrigin.y, r.right - FOrigin.x, r.bottom - FOrigin.y};
     }
     HDC FDC;
     POINT FOrigin;
@@ -60,7 +68,10 @@ private:
 
 }  // namespace
 
-void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background) {
+void PaintGraphics(HDC dc, const TWinControl& control, const RECT& dirty, const TColor* background) {
+    // Whole logical pixels: the framework paints those.
+    const TRect area = LogicalCover(dirty);
+    const RECT update = ToDevice(area);
     const int w = update.right - update.left, h = update.bottom - update.top;
     if (w <= 0 || h <= 0) return;
     // Drawn off-screen and copied in one piece: no flicker.
@@ -70,7 +81,7 @@ void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const
     if (!background) BitBlt(mem, 0, 0, w, h, dc, update.left, update.top, SRCCOPY);  // what the window drew itself
     {
         TGdiCanvas canvas(mem, POINT{update.left, update.top});
-        control.PaintControls(canvas, {ToTRect(update)}, background);
+        control.PaintControls(canvas, {area}, background);
     }
     BitBlt(dc, update.left, update.top, w, h, mem, 0, 0, SRCCOPY);
     SelectObject(mem, oldBmp);

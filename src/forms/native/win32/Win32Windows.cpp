@@ -40,6 +40,7 @@ HBRUSH SolidBrush(TColor color) {
 
 int FrameDepth = 0;
 std::vector<HWND> FramePaints;
+std::vector<TWinNative*> AllNatives;  // to rescale on a change of DPI
 
 class TWinNative final : public TNativeControl {
 public:
@@ -47,8 +48,10 @@ public:
         : FControl(control), FHwnd(hwnd), FWin(dynamic_cast<TWinControl*>(&control)),
           FForm(dynamic_cast<TForm*>(&control)), FBar(dynamic_cast<TTrackBar*>(&control)) {
         SetWindowLongPtrW(FHwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        AllNatives.push_back(this);
     }
     ~TWinNative() override {
+        AllNatives.erase(std::find(AllNatives.begin(), AllNatives.end(), this));
         SetWindowLongPtrW(FHwnd, GWLP_USERDATA, 0);
         DestroyWindow(FHwnd);
     }
@@ -56,15 +59,21 @@ public:
     HWND Handle() const { return FHwnd; }
     TControl& Control() const { return FControl; }
 
-    void Invalidate(const TRect& r) override { native::Invalidate(FHwnd, ToRECT(r)); }
+    void Invalidate(const TRect& r) override { native::Invalidate(FHwnd, ToDevice(r)); }
 
     void Changed(unsigned what) override {
         if (what & chBounds) {
-            if (FForm) SetWindowPos(FHwnd, nullptr, 0, 0, FControl.Width(), FControl.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            else MoveWindow(FHwnd, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height(), TRUE);
+            if (FForm) {
+                SetWindowPos(FHwnd, nullptr, 0, 0, ToDevice(FControl.Width()), ToDevice(FControl.Height()),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                // Each edge scaled on its own: neighbours stay neighbours.
+                const RECT r = ToDevice(FControl.BoundsRect());
+                MoveWindow(FHwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+            }
         }
         if (what & chEnabled) EnableWindow(FHwnd, FControl.Enabled());
-        if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(FontHandle(FControl.Font())), TRUE);
+        if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(ControlFont(FControl.Font())), TRUE);
         if (what & chText) SetWindowTextW(FHwnd, WideFromCp1250(FControl.Caption()).c_str());
         if (what & chCursor) {
             POINT p;
@@ -92,6 +101,28 @@ public:
 
     HWND LastFocus = nullptr;  // of a form, while it is not active
 
+    // A form moved to a monitor of another DPI. The main form's monitor
+    // sets the one scale: every window takes it.
+    void DpiChanged(int dpi, const RECT& suggested) {
+        if (FForm == Application->MainForm() && dpi != Dpi()) {
+            SetDpi(dpi);
+            for (TWinNative* n : AllNatives) {
+                if (!n->FForm) n->Changed(chBounds | chFont);
+                InvalidateRect(n->FHwnd, nullptr, TRUE);
+            }
+        }
+        if (FForm->WindowState() == TWindowState::wsMaximized) {
+            MONITORINFO info{sizeof info, {}, {}, 0};
+            GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &info);
+            const RECT& m = info.rcMonitor;
+            SetWindowPos(FHwnd, nullptr, m.left, m.top, m.right - m.left, m.bottom - m.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            SetWindowPos(FHwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        InvalidateRect(FHwnd, nullptr, TRUE);
+    }
+
     HCURSOR CursorHandle() const {
         const TCursor c = FWin ? FWin->CurrentCursor() : FControl.Cursor();
         return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(c == TCursor::crHandPoint ? IDC_HAND : IDC_ARROW));
@@ -101,7 +132,7 @@ public:
     // handled.
     bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         TWinControl& win = *FWin;
-        const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        const int x = ToLogical(GET_X_LPARAM(lp)), y = ToLogical(GET_Y_LPARAM(lp));
         switch (msg) {
         case WM_MOUSEMOVE: {
             auto alive = win.LifeToken();
@@ -174,10 +205,10 @@ private:
             ShowWindow(FHwnd, SW_SHOWMAXIMIZED);
         } else {
             if (!wasVisible) {
-                int left = FForm->Left(), top = FForm->Top();
+                int left = ToDevice(FForm->Left()), top = ToDevice(FForm->Top());
                 if (FForm->Position() == TPosition::poScreenCenter) {
-                    left = (GetSystemMetrics(SM_CXSCREEN) - FForm->Width()) / 2;
-                    top = (GetSystemMetrics(SM_CYSCREEN) - FForm->Height()) / 2;
+                    left = (GetSystemMetrics(SM_CXSCREEN) - ToDevice(FForm->Width())) / 2;
+                    top = (GetSystemMetrics(SM_CYSCREEN) - ToDevice(FForm->Height())) / 2;
                 }
                 SetWindowPos(FHwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
@@ -253,6 +284,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CLOSE:  // Alt+F4 or the system menu: the framework decides
         Application->Deliver(form, [&form] { form.Close(); });
+        return 0;
+    case WM_DPICHANGED:
+        n->DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     default:
         if (n->Handle(msg, wp, lp, result)) return result;
@@ -341,8 +375,8 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
         // background never hides the window in front of it.
         TForm* main = Application->MainForm();
         auto* owner = main && main != &control ? static_cast<TWinNative*>(main->NativeControl()) : nullptr;
-        hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, control.Width(),
-                               control.Height(), owner ? owner->Handle() : nullptr, nullptr, ModuleInstance(), nullptr);
+        hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, ToDevice(control.Width()),
+                               ToDevice(control.Height()), owner ? owner->Handle() : nullptr, nullptr, ModuleInstance(), nullptr);
     } else if (!parent || !control.IsWindowed()) {
         return nullptr;  // graphic controls are painted by their parent
     } else {
