@@ -31,6 +31,19 @@ n=$(differing "$before" "$s" 32 299 72 31)
 n=$(differing "$before" "$s" 40 96 60 14)
 [ "$n" -gt 0 ] && pass "the cross-section value in the group box changed ($n pixels)" ||
     fail "the cross-section value in the group box did not change"
+# The value's text got a digit shorter and the superscript "2" moved left
+# with its end: nothing dark may stay where the old "2" was.
+ink_end() {
+    local x
+    for ((x = 130; x >= 40; x--)); do
+        [ "$(dark "$1" "$x" 90 1 20)" -gt 0 ] && { echo "$x"; return; }
+    done
+    echo 0
+}
+was=$(ink_end "$before") now=$(ink_end "$s")
+[ "$now" -gt 0 ] && [ "$now" -le $((was - 3)) ] &&
+    pass "the group box's value ends further left ($now, was $was): the old superscript is gone" ||
+    fail "the group box's value ends at $now, was $was: its old end is still on screen"
 n=$(differing "$before" "$s" 32 168 120 31)
 [ "$n" = 0 ] && pass "the upper rod's cross-section text is untouched" || fail "$n pixels changed in the upper rod's cross-section text"
 

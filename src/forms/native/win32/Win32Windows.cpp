@@ -351,7 +351,10 @@ TControl* ControlOfWindow(HWND hwnd) {
 }
 
 void Invalidate(HWND hwnd, const RECT& r) {
-    InvalidateRect(hwnd, &r, FALSE);
+    // Erased: a group box's own painting draws only its frame and caption,
+    // and a transparent label that moved would leave its old ink behind.
+    // A form's painting fills everything and ignores the erase.
+    InvalidateRect(hwnd, &r, TRUE);
     if (FrameDepth > 0 && std::find(FramePaints.begin(), FramePaints.end(), hwnd) == FramePaints.end())
         FramePaints.push_back(hwnd);
 }
