@@ -65,6 +65,9 @@ TTextSize TextExtent(const TFont& font, const std::string& text) {
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
     index = std::min(index, text.size());
     if (index == 0) return 0.0;
+    // Above scale 1 a text keeps its scaled font's own spacing where it
+    // fits, so the 96-dpi measure does not say where a byte lands.
+    if (Dpi() != USER_DEFAULT_SCREEN_DPI) return std::nullopt;
     // GDI draws without pair kerning: a byte starts where the text before
     // it ends. One code unit per byte of Windows-1250.
     const std::wstring wide = WideFromCp1250(text.substr(0, index));
