@@ -45,6 +45,15 @@ def rgb(text):
     return tuple(int(v) for v in text.split(","))
 
 
+def two_shots(argv):
+    """CMD A B X Y W H: both screenshots' pixels and the box in them."""
+    width, height, a = load(argv[2])
+    width2, height2, b = load(argv[3])
+    if (width, height) != (width2, height2):
+        sys.exit("px.py: the screenshots differ in size")
+    return width, a, b, box(width, height, *map(int, argv[4:8]))
+
+
 def main(argv):
     cmd = argv[1]
     if cmd == "pixel":
@@ -74,11 +83,7 @@ def main(argv):
             count += sum(1 for i in range(0, len(row), 3) if max(row[i : i + 3]) < 100)
         print(count)
     elif cmd == "diff":
-        width, height, a = load(argv[2])
-        width2, height2, b = load(argv[3])
-        if (width, height) != (width2, height2):
-            sys.exit("px.py: the screenshots differ in size")
-        x0, y0, x1, y1 = box(width, height, *map(int, argv[4:8]))
+        width, a, b, (x0, y0, x1, y1) = two_shots(argv)
         count = 0
         for y in range(y0, y1):
             s, e = (y * width + x0) * 3, (y * width + x1) * 3
@@ -87,11 +92,7 @@ def main(argv):
                 count += sum(1 for i in range(0, len(ra), 3) if ra[i : i + 3] != rb[i : i + 3])
         print(count)
     elif cmd == "mad":
-        width, height, a = load(argv[2])
-        width2, height2, b = load(argv[3])
-        if (width, height) != (width2, height2):
-            sys.exit("px.py: the screenshots differ in size")
-        x0, y0, x1, y1 = box(width, height, *map(int, argv[4:8]))
+        width, a, b, (x0, y0, x1, y1) = two_shots(argv)
         total = 0
         for y in range(y0, y1):
             s, e = (y * width + x0) * 3, (y * width + x1) * 3

@@ -67,6 +67,10 @@ TTextSize TextExtent(const TFont& font, const std::string& text);
 // the canvas draws it from 0, kerning included: a changed reading can then
 // keep its unchanged end. Nothing when the backend cannot tell.
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index);
+// A typical text of the program (Windows-1250): a bitmap-only font drawn
+// above scale 1 in an outline stand-in gets the size that gives this text
+// the bitmap font's width.
+inline constexpr char StandInSample[] = "Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm";
 
 // The application: started once, before any control exists.
 void InitializeApplication();

@@ -1,6 +1,7 @@
 // Conversions between the framework's values and Qt's, the classic fonts,
 // and text measuring.
 #include "forms/Text.h"
+#include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ const TStandIn* OutlineStandIn(const TFont& f) {
         QFont outline(QStringLiteral("Liberation Sans"));
         outline.setPixelSize(f.Height);
         outline.setBold(f.Bold);
-        const QString sample = QStringLiteral("Pr\u016F\u0159ez Rychlost animace Start Pauza Reset 0123456789 cm");
+        const QString sample = ToQString(StandInSample);
         const qreal want = QFontMetricsF(font).horizontalAdvance(sample);
         const qreal have = QFontMetricsF(outline).horizontalAdvance(sample);
         const qreal pixels = have > 0 ? f.Height * want / have : f.Height;

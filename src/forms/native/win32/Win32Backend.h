@@ -20,6 +20,10 @@ std::wstring WideFromUtf8(const std::string& text);
 COLORREF ToColorRef(TColor c);
 // The font for `font`, made once and kept for the program's life.
 HFONT FontHandle(const TFont& font);
+// A new font of `font`'s weight, `pixels` high (em), in `face`.
+HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face);
+// A memory DC for measuring, alive as long as the program.
+HDC MeasuringDC();
 inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 // One scale for the whole program: the DPI of the main window's monitor

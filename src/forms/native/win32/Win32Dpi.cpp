@@ -2,6 +2,7 @@
 // at it: logical (96-dpi layout) pixels to device pixels and back, fonts at
 // the scaled size, texts placed where the layout measured them, pictures
 // scaled smoothly.
+#include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
 #include <algorithm>
@@ -44,18 +45,8 @@ int MonitorDpi(HMONITOR monitor) {
     return SystemDpi();
 }
 
-HDC MeasuringDC() {
-    static HDC dc = CreateCompatibleDC(nullptr);
-    return dc;
-}
-
-HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face) {
-    return CreateFontW(-pixels, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
 int SampleWidth(HFONT font) {
-    static const std::wstring sample = WideFromCp1250("Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm");
+    static const std::wstring sample = WideFromCp1250(StandInSample);
     HDC dc = MeasuringDC();
     const HGDIOBJ old = SelectObject(dc, font);
     SIZE size{0, 0};

@@ -16,13 +16,19 @@ std::wstring Wide(UINT codePage, const std::string& text) {
     MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), n);
     return wide;
 }
+}  // namespace
 
-// A memory DC for measuring, alive as long as the program.
 HDC MeasuringDC() {
     static HDC dc = CreateCompatibleDC(nullptr);
     return dc;
 }
-}  // namespace
+
+HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face) {
+    // A negative height asks for the em height in pixels; a face the
+    // system lacks is chosen by its font mapper.
+    return CreateFontW(-pixels, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
 
 std::wstring WideFromCp1250(const std::string& text) { return Wide(1250, text); }
 std::wstring WideFromUtf8(const std::string& text) { return Wide(CP_UTF8, text); }
@@ -40,12 +46,7 @@ HFONT FontHandle(const TFont& font) {
     static std::vector<TEntry> cache;  // a handful of fonts, never freed
     for (const TEntry& e : cache)
         if (e.Font == font) return e.Handle;
-    // A negative height asks for the em height in pixels; a face the
-    // system lacks is chosen by its font mapper.
-    const std::wstring face = WideFromCp1250(font.Name);
-    HFONT h = CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          face.c_str());
+    HFONT h = MakeFont(font, font.Height, WideFromCp1250(font.Name).c_str());
     cache.push_back({font, h});
     return h;
 }
