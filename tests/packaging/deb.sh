@@ -1,5 +1,6 @@
 #!/bin/bash
-# The Debian package as cpack builds it: its control fields, exactly the
+# The Debian package as cpack builds it: its control fields, what lintian
+# says of it, its copyright file and changelog, exactly the
 # program's files, and the program run from the unpacked tree: every library
 # found, alive offscreen, and on a real X server and sound server the audio
 # module loaded from the unpacked tree with every Qt plugin it loads coming
@@ -49,6 +50,21 @@ else
     fail "packaged files differ from tests/packaging/files.txt (< packaged, > expected):"
     cat "$E2E_TMP/files.diff"
 fi
+
+# --- what Debian asks of a package ----------------------------------------
+# lintian (Debian's own checker): no error and no warning; its notes on
+# hardening and unneeded sections are only that.
+lintian --tag-display-limit 0 "$DEB" >"$E2E_TMP/lintian.log" 2>&1
+bad=$(grep -E '^[EW]: ' "$E2E_TMP/lintian.log")
+[ -z "$bad" ] && pass "lintian finds no error and no warning" || fail "lintian: $bad"
+DOC=$ROOT/usr/share/doc/vedeni-tepla
+head -n1 "$DOC/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' &&
+    grep -q '^License: GPL-2+$' "$DOC/copyright" && grep -q '^License: Expat$' "$DOC/copyright" &&
+    pass "the copyright file is machine-readable and names the GPL-2+ and what the program contains" ||
+    fail "the copyright file is not the machine-readable one naming GPL-2+ and Expat"
+top=$(zcat "$DOC/changelog.gz" | sed -n '1s/^vedeni-tepla (\([^)]*\)).*/\1/p')
+[ "$top" = "$VERSION" ] && pass "the changelog's newest entry is version $VERSION" ||
+    fail "the changelog's newest entry is '$top', the package's version $VERSION"
 
 # --- the unpacked program ---------------------------------------------------
 BIN=$ROOT/usr/bin/vedeni-tepla
