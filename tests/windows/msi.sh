@@ -98,8 +98,10 @@ check "msiexec /i /qn: exit status 0" msiexec /i "$MSI"
 # expect_installed VERSION: exactly one copy of that version, whole.
 expect_installed() {
     local version=$1 entries lnks key code icon
-    check "$version: the folder holds the one program, byte for byte the built one" \
-        test "$(ls -A "$DIR" 2>/dev/null)" = vedeni-tepla.exe -a -f "$DIR/vedeni-tepla.exe"
+    check "$version: the folder holds the program, byte for byte the built one, its licence and notices" \
+        test "$(ls -A "$DIR" 2>/dev/null | tr '\n' ' ')" = "licence.txt notices.txt vedeni-tepla.exe " -a -f "$DIR/vedeni-tepla.exe"
+    cmp -s <(tail -c +4 "$DIR/notices.txt" | tr -d '\r') "$ROOT/packaging/notices.txt" ||
+        fail "$version: the installed notices.txt is not the program's notices"
     cmp -s "$EXE" "$DIR/vedeni-tepla.exe" || fail "$version: the installed program differs from $EXE"
     mapfile -t lnks < <(shortcuts)
     check "$version: one Start menu shortcut ($(basename "${lnks[0]:-none}"))" \

@@ -2,8 +2,9 @@
 """Checks a built program the way Windows will see it: its format and
 processor, that it is a windowed (GUI) program, and that it carries every
 resource of the program's list, byte for byte, besides its icon, version
-and manifest, and that the manifest runs it as invoker and declares that it
-draws at each monitor's DPI itself.
+and manifest, that the manifest runs it as invoker and declares that it
+draws at each monitor's DPI itself, and that its version resource carries
+the copyright line with the licence.
 
 usage: program-check.py PROGRAM.exe x86_64|i686 RESOURCE-LIST
 """
@@ -62,6 +63,16 @@ def manifest_problems(manifest):
     return problems
 
 
+def legal_copyright(pe):
+    for info in getattr(pe, "FileInfo", []):
+        for entry in info:
+            for table in getattr(entry, "StringTable", []):
+                value = table.entries.get(b"LegalCopyright")
+                if value:
+                    return value.decode("utf-8")
+    return ""
+
+
 def main(path, arch, listing):
     pe = pefile.PE(path)
     problems = []
@@ -86,6 +97,9 @@ def main(path, arch, listing):
     for kind in ("GROUP_ICON", "VERSION", "MANIFEST"):
         if not any(k == RT[kind] for k, _ in found):
             problems.append(f"no {kind} resource")
+    copyright = legal_copyright(pe)
+    if not ("The Vedení tepla developers" in copyright and "GPL" in copyright):
+        problems.append(f"the version resource's copyright line is {copyright!r}, without the authors and the licence")
     manifest = next((v for (k, _), v in found.items() if k == RT["MANIFEST"]), b"")
     problems += manifest_problems(manifest)
     for p in problems:
