@@ -109,12 +109,12 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message) {
+    // A modal loop: what a timer event changed so far is painted meanwhile.
+    TFrame::TSuspended paintAsUsual;
     if (OnShowMessage) {
         OnShowMessage(message);
         return;
     }
-    // A modal loop: what a timer event changed so far is painted meanwhile.
-    TFrame::TSuspended paintAsUsual;
     native::ShowMessageBox(Cp1250ToUtf8(Title), Cp1250ToUtf8(message));
 }
 

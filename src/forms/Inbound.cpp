@@ -53,13 +53,10 @@ TPointerResult PointerReleased(TWinControl& control, int x, int y) {
 }
 
 bool TimerWoke(TTimer& timer) {
-    auto alive = timer.LifeToken();
-    {
-        TFrame frame;
-        // Each event's handler runs as Deliver runs it (TTimer::Wake).
-        timer.Wake(native::MonotonicNanoseconds());
-    }
-    return !alive.expired();
+    TFrame frame;
+    // Each event's handler also runs as HandleExceptions runs it (Wake),
+    // so one that fails does not cost the events still owed.
+    return Application->Deliver(timer, [&timer] { timer.Wake(native::MonotonicNanoseconds()); });
 }
 
 namespace {

@@ -14,8 +14,8 @@ class TControl;
 class TTimer;
 
 namespace native::null {
-// The rectangles the control's native side was asked to repaint since the
-// last call, soon or at the end of a frame; the list is emptied.
+// The rectangles the control's native side was asked to repaint soon
+// (Invalidate) since the last call; the list is emptied.
 std::vector<TRect> TakeInvalidated(const TControl& control);
 // The frames' paints of the control since the last call (PaintNow: areas
 // and whether another control of its window followed); emptied.
@@ -24,6 +24,9 @@ struct TPaint {
     bool More = false;
 };
 std::vector<TPaint> TakePainted(const TControl& control);
+// What the control's native side was told changed since the last call
+// (native::TChange bits); emptied.
+unsigned TakeChanged(const TControl& control);
 // The monotonic clock's time.
 void SetClock(std::int64_t ns);
 // The interval a timer's native side was started with; 0 when stopped.

@@ -28,17 +28,18 @@ class TNullControl final : public TNativeControl {
 public:
     explicit TNullControl(TControl& control) : FControl(control) {}
     void Changed(unsigned what) override {
+        ChangedSince |= what;
         // A window that is shown becomes the active one, at once.
         auto* form = dynamic_cast<TForm*>(&FControl);
         if (form && (what & chShow) && form->Visible()) inbound::Activated(*form);
     }
     void Invalidate(const TRect& r) override { Invalidated.push_back(r); }
     void PaintNow(const std::vector<TRect>& areas, bool more) override {
-        Invalidated.insert(Invalidated.end(), areas.begin(), areas.end());
         Painted.push_back({areas, more});
     }
     std::vector<TRect> Invalidated;
     std::vector<null::TPaint> Painted;
+    unsigned ChangedSince = 0;
 
 private:
     TControl& FControl;
@@ -90,6 +91,10 @@ std::vector<TPaint> TakePainted(const TControl& control) {
     auto* n = static_cast<TNullControl*>(control.NativeControl());
     if (!n) return {};
     return std::exchange(n->Painted, {});
+}
+unsigned TakeChanged(const TControl& control) {
+    auto* n = static_cast<TNullControl*>(control.NativeControl());
+    return n ? std::exchange(n->ChangedSince, 0u) : 0u;
 }
 void SetClock(std::int64_t ns) { Clock = ns; }
 unsigned WakeInterval(const TTimer& timer) {
