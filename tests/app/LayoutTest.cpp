@@ -183,40 +183,6 @@ TEST(MainWindowLayout, ControlsMatchTheTable) {
     EXPECT_EQ(Form1->Label12->Left(), Form1->Label8->Left() + Form1->Label8->Width() + 2);
 }
 
-TEST(MainWindowLayout, PublishedFieldsAreAllBound) {
-    // Declaration order of the form class.
-    const std::vector<std::string> fields = {
-        "Image1", "Shape1", "Shape2", "lblHT", "lblt1", "lblDT", "lblt2", "Label5", "Label6", "Teplo1",
-        "Teplo2", "Timer1", "Button1", "Button2", "Button3", "Image2", "lblNazev1", "Label1", "lblNazev2",
-        "Label3", "GroupBox1", "trcS1", "Label2", "Label4", "GroupBox2", "trcS2", "Label7", "Label8",
-        "Label9", "Label10", "Label11", "Label12", "Label13", "TrackBar1", "KomCerNop", "KomNop", "KomCer",
-        "Kom", "Image21", "Image22"};
-    const TPublishedTable* table = Form1->Published();
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->FieldCount(), int(fields.size()));
-    for (int i = 0; i < table->FieldCount(); ++i) EXPECT_EQ(table->FieldName(i), fields[size_t(i)]);
-
-    const TForm1& f = *Form1;
-    const std::vector<std::pair<const char*, const TComponent*>> bound = {
-        {"Image1", f.Image1}, {"Shape1", f.Shape1}, {"Shape2", f.Shape2}, {"lblHT", f.lblHT},
-        {"lblt1", f.lblt1}, {"lblDT", f.lblDT}, {"lblt2", f.lblt2}, {"Label5", f.Label5},
-        {"Label6", f.Label6}, {"Teplo1", f.Teplo1}, {"Teplo2", f.Teplo2}, {"Timer1", f.Timer1},
-        {"Button1", f.Button1}, {"Button2", f.Button2}, {"Button3", f.Button3}, {"Image2", f.Image2},
-        {"lblNazev1", f.lblNazev1}, {"Label1", f.Label1}, {"lblNazev2", f.lblNazev2}, {"Label3", f.Label3},
-        {"GroupBox1", f.GroupBox1}, {"trcS1", f.trcS1}, {"Label2", f.Label2}, {"Label4", f.Label4},
-        {"GroupBox2", f.GroupBox2}, {"trcS2", f.trcS2}, {"Label7", f.Label7}, {"Label8", f.Label8},
-        {"Label9", f.Label9}, {"Label10", f.Label10}, {"Label11", f.Label11}, {"Label12", f.Label12},
-        {"Label13", f.Label13}, {"TrackBar1", f.TrackBar1}, {"KomCerNop", f.KomCerNop},
-        {"KomNop", f.KomNop}, {"KomCer", f.KomCer}, {"Kom", f.Kom}, {"Image21", f.Image21},
-        {"Image22", f.Image22}};
-    ASSERT_EQ(bound.size(), fields.size());
-    for (const auto& [name, component] : bound) {
-        SCOPED_TRACE(name);
-        ASSERT_NE(component, nullptr);
-        EXPECT_EQ(component, Form1->FindComponent(name));
-    }
-}
-
 struct TLabelRow {
     const char* name;
     const char* font;

@@ -439,6 +439,9 @@ const TBadLayout BadLayouts[] = {
      "TBADFORM: form.Controls is not a list"},
     {"ChildWithoutName", R"({"Class": "TBadForm", "Controls": [{"Class": "TLabel"}]})",
      "TBADFORM: a control of form has no \"Name\" string"},
+    {"PublishedFieldUnbound",
+     R"({"Class": "TBadForm", "Controls": [{"Name": "Label1", "Class": "TLabel"}, {"Name": "Button1", "Class": "TButton"}]})",
+     "TBADFORM: Image1: the form TBadForm publishes this field, but the layout has no component of this name"},
 };
 
 #undef LABEL1
