@@ -5,6 +5,7 @@
 #include "app/pozadi.h"
 #include "forms/Application.h"
 #include "forms/Resources.h"
+#include "support/FormWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -327,19 +328,13 @@ TEST(BackgroundWindow, Properties) {
     EXPECT_TRUE(bool(Form2->OnActivate));
 }
 
-QWidget* TopLevelTitled(const char* title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QLatin1String(title)) return w;
-    return nullptr;
-}
-
 // Activating the background brings the demonstration window up, centred
 // on the desktop, borderless.
 TEST(BackgroundWindow, ActivationShowsTheMainWindowCentred) {
     Form2->Show();
     Form2->Activated();
     EXPECT_TRUE(Form1->Visible());
-    QWidget* w = TopLevelTitled("Form1");
+    QWidget* w = FormWindowOf(Form1);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -348,7 +343,7 @@ TEST(BackgroundWindow, ActivationShowsTheMainWindowCentred) {
     EXPECT_EQ(w->geometry().center().x(), screen.center().x()) << "screen " << screen.width();
     EXPECT_LE(std::abs(w->geometry().center().y() - screen.center().y()), 1);
 
-    QWidget* background = TopLevelTitled("Form2");
+    QWidget* background = FormWindowOf(Form2);
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->isVisible());
     EXPECT_TRUE(background->windowFlags() & Qt::FramelessWindowHint);

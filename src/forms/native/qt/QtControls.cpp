@@ -9,6 +9,7 @@
 #include "forms/TrackBar.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
+#include "forms/native/qt/QtTesting.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -170,6 +171,8 @@ QWidget* WidgetOf(const TControl* control) {
     auto* n = control ? static_cast<TQtControl*>(control->NativeControl()) : nullptr;
     return n ? n->Widget() : nullptr;
 }
+
+QWidget* qt::WidgetOf(const TControl& control) { return native::WidgetOf(&control); }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     QWidget* parent = WidgetOf(control.Parent());
