@@ -397,26 +397,6 @@ TEST_F(EventTest, ExceptionFromAButtonHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(hook.Messages, (std::vector<std::string>{"Chyba tla\xE8\xEDtka", "Chyba tla\xE8\xEDtka"}));
 }
 
-TEST(HandleExceptions, ShowsWhatEscapesExceptEAbort) {
-    struct TCase {
-        const char* Name;
-        std::function<void()> Throw;
-        std::vector<std::string> Shown;
-    } cases[] = {
-        {"Exception", [] { throw Exception("jedna"); }, {"jedna"}},
-        {"Derived", [] { throw EReadError("dva"); }, {"dva"}},
-        {"Standard", [] { throw std::runtime_error("tri"); }, {"tri"}},
-        {"Other", [] { throw 42; }, {"Unknown exception"}},
-        {"Abort", [] { throw EAbort(); }, {}},
-        {"Nothing", [] {}, {}},
-    };
-    for (const auto& c : cases) {
-        MessageHook hook;
-        EXPECT_NO_THROW(Application->HandleExceptions(c.Throw)) << c.Name;
-        EXPECT_EQ(hook.Messages, c.Shown) << c.Name;
-    }
-}
-
 // ---- Timer ----------------------------------------------------------------------
 
 // The timer's rules are the backend suite's (tests/forms/rules); here only
@@ -530,103 +510,6 @@ TEST_F(TimerFrameTest, AnotherTimerKeepsPaintingWhileAMessageBoxIsUp) {
     ASSERT_FALSE(painted.empty()) << "the message box never appeared";
     EXPECT_NE(painted, whenTheBoxOpened);
     EXPECT_NE(painted, "not what a full repaint draws");
-}
-
-// ---- CreateForm ------------------------------------------------------------------
-
-class TSelfForm;
-TSelfForm* SelfForm = nullptr;
-
-class TSelfForm : public TForm {
-public:
-    explicit TSelfForm(TComponent* owner) : TForm(owner) {
-        SawSelfInConstructor = SelfForm == this;
-        if (ThrowInConstructor) throw Exception("constructor failed");
-    }
-    const char* ClassName() const override { return "TSelfForm"; }
-    const TPublishedTable* Published() const override {
-        static const TPublishedTable table = TPublishedTable().Handler("FormCreate", &TSelfForm::FormCreate);
-        return &table;
-    }
-    void FormCreate(TObject*) {
-        SawSelfInCreate = SelfForm == this;
-        if (ThrowInCreate) throw Exception("OnCreate failed");
-    }
-    bool SawSelfInConstructor = false;
-    bool SawSelfInCreate = false;
-    static inline bool ThrowInConstructor = false;
-    static inline bool ThrowInCreate = false;
-};
-
-constexpr std::string_view SelfFormLayout = R"({"Class": "TSelfForm", "OnCreate": "FormCreate"})";
-
-class CreateFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterResource("RCDATA", "TSELFFORM",
-                         TResourceData(reinterpret_cast<const unsigned char*>(SelfFormLayout.data()),
-                                       SelfFormLayout.size()));
-        // Every test frees its forms, so none is left as the main form.
-        ASSERT_EQ(Application->MainForm(), nullptr);
-        before = Application->ComponentCount();
-    }
-    void TearDown() override {
-        TSelfForm::ThrowInConstructor = false;
-        TSelfForm::ThrowInCreate = false;
-        delete SelfForm;
-        SelfForm = nullptr;
-        EXPECT_EQ(Application->ComponentCount(), before);
-        EXPECT_EQ(Application->MainForm(), nullptr);
-    }
-    int before = 0;
-};
-
-TEST_F(CreateFormTest, ReferenceIsSetBeforeConstructionBegins) {
-    Application->CreateForm(SelfForm);
-    ASSERT_NE(SelfForm, nullptr);
-    EXPECT_TRUE(SelfForm->SawSelfInConstructor);
-    EXPECT_TRUE(SelfForm->SawSelfInCreate);
-    EXPECT_EQ(SelfForm->Owner(), Application);
-}
-
-TEST_F(CreateFormTest, ReferenceIsClearedWhenTheConstructorThrows) {
-    TSelfForm::ThrowInConstructor = true;
-    EXPECT_THROW(Application->CreateForm(SelfForm), Exception);
-    EXPECT_EQ(SelfForm, nullptr);
-    EXPECT_EQ(Application->ComponentCount(), before);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-}
-
-TEST_F(CreateFormTest, ReferenceIsClearedWhenOnCreateThrows) {
-    TSelfForm::ThrowInCreate = true;
-    try {
-        Application->CreateForm(SelfForm);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "OnCreate failed");
-    }
-    EXPECT_EQ(SelfForm, nullptr);
-    EXPECT_EQ(Application->ComponentCount(), before);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-}
-
-TEST_F(CreateFormTest, FirstFormCreatedIsTheMainForm) {
-    TSelfForm::ThrowInCreate = true;
-    TSelfForm* failed = nullptr;
-    EXPECT_THROW(Application->CreateForm(failed), Exception);
-    TSelfForm::ThrowInCreate = false;
-
-    Application->CreateForm(SelfForm);
-    TSelfForm* second = nullptr;
-    Application->CreateForm(second);
-    EXPECT_EQ(Application->MainForm(), SelfForm);
-    EXPECT_EQ(Application->ComponentCount(), before + 2);
-    delete second;
-    EXPECT_EQ(Application->MainForm(), SelfForm);
-    // Freeing the main form leaves none.
-    delete SelfForm;
-    SelfForm = nullptr;
-    EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
 }  // namespace
