@@ -12,8 +12,8 @@ void BM_TimerEvent(benchmark::State& state) {
     TickStep = 1.0f;
     for (auto _ : state) {
         AdvanceTicks();
-        RodReading upper = ReadRod(100);
-        RodReading low = ReadRod(lower);
+        RodReading upper = ReadRod(100, ',');
+        RodReading low = ReadRod(lower, ',');
         benchmark::DoNotOptimize(upper);
         benchmark::DoNotOptimize(low);
         if (RunFinished(upper, low)) ElapsedTicks = 0;

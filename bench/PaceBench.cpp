@@ -5,11 +5,13 @@
 // Starts as app.cpp does, sets the sliders as a user would, presses Start
 // and watches the run through a wrapper around Timer1's handler. Prints
 // "RESULT key=value" lines for bench/run-benchmarks, then the paint counts.
+#include "app/Program.h"
 #include "app/main.h"
 #include "app/pozadi.h"
 #include "forms/Application.h"
 #include "forms/Exit.h"
 #include "forms/Resources.h"
+#include "forms/Text.h"
 #include "model/Model.h"
 
 #include <QApplication>
@@ -116,7 +118,7 @@ public:
         FHandler(sender);
         FTimes.push_back(Clock::now());
         const long n = long(FTimes.size());
-        if (FSaturatedAt < 0 && ReadRod(FOptions.upper).saturated) FSaturatedAt = n;
+        if (FSaturatedAt < 0 && ReadRod(FOptions.upper, RegionalDecimalSeparator()).saturated) FSaturatedAt = n;
         if (FSaturatedAt >= 0 && n == FSaturatedAt + FOptions.quietAfter) FPaints.phase = Quiet;
         if (!Form1->Timer1->Enabled()) {
             FCpu1 = CpuSeconds();
@@ -341,6 +343,7 @@ private:
 // that window, but the X server changes the reading's pixels by itself on
 // every event; what is left is the wake-up and one request to the server.
 int RunFloor(int floor) {
+    NameProgram();
     Application->Initialize();
     std::unique_ptr<QWidget> window;
     PlainReading* reading = nullptr;
@@ -408,6 +411,7 @@ int main(int argc, char** argv) {
     PaintCounter paints;
     PaceProbe probe(options, paints);
     try {
+        NameProgram();
         Application->Initialize();
         qApp->installEventFilter(&paints);
         Application->CreateForm(Form2);

@@ -1,12 +1,14 @@
 // The program as app.cpp starts it, reporting its first paint; see
 // StartupBench.cpp.
 #include "FirstPaint.h"
+#include "app/Program.h"
 #include "app/main.h"
 #include "app/pozadi.h"
 #include "forms/Application.h"
 
 int main() {
     bench::Mark("main");
+    NameProgram();
     Application->Initialize();
     bench::Mark("initialized");
     bench::FirstPaintProbe probe(bench::SettleMs());

@@ -1,7 +1,7 @@
 #pragma once
 // A picture decoder may refuse the bytes with EInvalidGraphic; any other
 // exception, a crash, a leak or undefined behaviour is a finding.
-#include "forms/Bitmap.h"
+#include "forms/media/Bitmap.h"
 #include "forms/Exception.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // ParseWave must turn any bytes into a PCM block or nothing: it never throws.
 // An escaping exception reaches the noexcept boundary and aborts.
-#include "forms/Wave.h"
+#include "forms/media/Wave.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // one full run (3,000 timer events, 30 simulated seconds). Prints the pace
 // (simulated seconds per wall second), timer events per second and the
 // process's CPU over the run, as bench_pace does on Linux.
+#include "app/Program.h"
 #include "app/main.h"
 #include "app/pozadi.h"
 #include "forms/Application.h"
@@ -72,6 +73,7 @@ private:
 
 int main() {
     TProbe probe;
+    NameProgram();
     Application->Initialize();
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);

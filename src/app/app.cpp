@@ -1,5 +1,6 @@
 // Entry: the background first, so it becomes the main window, then the
 // demonstration window, then the message loop.
+#include "app/Program.h"
 #include "app/main.h"
 #include "app/pozadi.h"
 #include "forms/Application.h"
@@ -7,6 +8,7 @@
 
 int main() {
     try {
+        NameProgram();
         Application->Initialize();
         Application->CreateForm(Form2);
         Application->CreateForm(Form1);

@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "forms/Platform.h"
+#include "forms/Text.h"
 #include "model/Model.h"
 
 TForm1* Form1 = nullptr;
@@ -75,7 +76,7 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::CrossSectionChanged(const TTrackBar* slider, TLabel* unitText, TLabel* exponent) {
-    unitText->SetCaption(CrossSectionUnitText(slider->Position()));
+    unitText->SetCaption(CrossSectionUnitText(slider->Position(), RegionalDecimalSeparator()));
     // The exponent "2" follows the text, whatever its width.
     exponent->SetLeft(unitText->Left() + unitText->Width() + 2);
     SizeRods();
@@ -98,8 +99,8 @@ void TForm1::SizeRods() {
 }
 
 void TForm1::ShowCrossSections() {
-    lblNazev1->SetCaption(CrossSectionText(trcS1->Position()));
-    lblNazev2->SetCaption(CrossSectionText(trcS2->Position()));
+    lblNazev1->SetCaption(CrossSectionText(trcS1->Position(), RegionalDecimalSeparator()));
+    lblNazev2->SetCaption(CrossSectionText(trcS2->Position(), RegionalDecimalSeparator()));
 }
 
 void TForm1::Button1Click(TObject*) {

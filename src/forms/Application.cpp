@@ -2,8 +2,11 @@
 
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/Frame.h"
 #include "forms/Text.h"
+#include "forms/Timer.h"
 #include "forms/native/Native.h"
+#include "forms/native/NativeSound.h"
 
 #include <utility>
 
@@ -27,11 +30,40 @@ void TApplication::Run() {
             FreeForms();
             throw;
         }
-        if (!FTerminated) native::RunMessageLoop();
-        FStarting = false;
+        if (native::LoopBlocks()) {
+            if (!FTerminated) native::RunMessageLoop();
+            FStarting = false;
+        } else {
+            // The host's backend activates a window as it shows it: the
+            // start is over, and what failed in it is thrown from here.
+            FStarting = false;
+            if (!FTerminated) {
+                FHosted = true;
+                native::RunMessageLoop();
+                return;
+            }
+        }
     }
     FreeForms();
     if (FStartError) std::rethrow_exception(std::exchange(FStartError, nullptr));
+}
+
+void TApplication::EndHosted() {
+    FEndPending = false;
+    FHosted = false;
+    Halt();
+    FreeForms();
+}
+
+void TApplication::Halt() {
+    TTimer::StopAll();
+    native::StopSound();
+    native::QuitMessageLoop();
+}
+
+std::string TApplication::TypicalText() const {
+    if (!SampleText.empty()) return SampleText;
+    return "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz";
 }
 
 void TApplication::FreeForms() {
@@ -55,18 +87,30 @@ void TApplication::MainFormActivated(const std::function<void()>& handler) {
 
 bool TApplication::Deliver(const TComponent& target, const std::function<void()>& action) {
     auto alive = target.LifeToken();
+    ++FDeliveryDepth;
     HandleExceptions(action);
+    // The host's loop goes on: the program ends once nothing of it runs.
+    if (--FDeliveryDepth == 0 && FEndPending) EndHosted();
     return !alive.expired();
 }
 
 void TApplication::Terminate() {
     FTerminated = true;
-    native::QuitMessageLoop();
+    if (!FHosted) {
+        native::QuitMessageLoop();
+        return;
+    }
+    // Not under a handler that is still running: the forms may still be
+    // on its stack.
+    if (FDeliveryDepth > 0) FEndPending = true;
+    else EndHosted();
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& message) {
+    // A modal loop: what a timer event changed so far is painted meanwhile.
+    TFrame::TSuspended paintAsUsual;
     if (OnShowMessage) {
         OnShowMessage(message);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: starts the native side, creates the forms,
-// runs the message loop and shows what event handlers let escape.
+// runs the program (in the backend's loop or the host's) and shows what
+// event handlers let escape.
 #include "forms/Component.h"
 
 #include <exception>
@@ -43,12 +44,23 @@ public:
         if (!FMainForm) FMainForm = form;
     }
 
-    // Shows the main form and runs the message loop until the main form is
-    // closed; then frees the forms. What escapes the first showing of the
-    // main form, or its first activation, is thrown on to the caller.
+    // Shows the main form and runs the program until the main form is
+    // closed. Where the backend's loop blocks (native::LoopBlocks), Run
+    // returns then, having freed the forms. Where the host owns the loop,
+    // Run returns once the main form is shown and active, and the program
+    // goes on from the host's callbacks; when the main form closes, the
+    // timers and the sound stop and the forms are freed as soon as the
+    // event that closed it is over. Either way, what escapes the first
+    // showing of the main form, or its first activation, is thrown on to
+    // Run's caller (the entry routine's one catch), the forms freed.
     void Run();
+    // Ends the program (closing the main form does).
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Nothing of the program runs any more: every timer stops, the sound
+    // too, and a host's loop calls back no more. For where the process
+    // cannot end (a host-owned loop); see ExitProgram.
+    void Halt();
 
     TForm* MainForm() const { return FMainForm; }
     void ForgetMainForm() { FMainForm = nullptr; }
@@ -59,9 +71,9 @@ public:
     // Runs `action` as the message loop runs handlers: an escaping
     // exception is shown and swallowed (EAbort silently).
     void HandleExceptions(const std::function<void()>& action);
-    // Every event from the native side goes this way: `action` runs as
-    // HandleExceptions runs it. Returns false when `target` was freed by
-    // it, so the caller touches it no more.
+    // Every event from the native side goes this way (native/Inbound.h):
+    // `action` runs as HandleExceptions runs it. Returns false when
+    // `target` was freed by it, so the caller touches it no more.
     bool Deliver(const TComponent& target, const std::function<void()>& action);
 
     // Called by the main form when it becomes active: until its first
@@ -71,13 +83,26 @@ public:
 
     // Replaces the message box, for tests and for logging.
     std::function<void(const std::string& message)> OnShowMessage;
-    std::string Title = "Veden\xED tepla";  // Windows-1250
+
+    // The program's names, set by the program before Initialize; the
+    // framework knows no program.
+    std::string Title;        // Windows-1250: message boxes, the program's windows
+    std::string ProgramName;  // ASCII, e.g. "my-program": what the system knows it by
+    // A text typical of the program (Windows-1250): a bitmap-only font
+    // drawn above scale 1 in an outline stand-in is sized to give it the
+    // bitmap font's width. Empty: the digits and the ASCII letters.
+    std::string SampleText;
+    std::string TypicalText() const;
 
 private:
     void FreeForms();
+    void EndHosted();
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FStarting = false;  // Run has not yet seen the main form's first activation
+    bool FHosted = false;    // Run has returned to the host, whose loop calls back
+    bool FEndPending = false;  // hosted: end once the current event is over
+    int FDeliveryDepth = 0;
     std::exception_ptr FStartError;
 };
 

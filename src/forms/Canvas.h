@@ -3,7 +3,7 @@
 // paint themselves on it; the windowed control they lie on hands it to
 // them in creation order. Coordinates are the windowed control's client
 // pixels.
-#include "forms/Bitmap.h"
+#include "forms/media/Bitmap.h"
 #include "forms/Types.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Exception.h"
+#include "forms/Frame.h"
 
 #include <algorithm>
 
@@ -230,7 +231,9 @@ bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& va
 }
 
 void TWinControl::InvalidateRect(const TRect& r) {
-    if (NativeControl() && !r.Empty()) NativeControl()->Invalidate(r);
+    if (!NativeControl() || r.Empty()) return;
+    if (TFrame::Active()) TFrame::Invalidate(*this, r);
+    else NativeControl()->Invalidate(r);
 }
 
 void TWinControl::PaintControls(TCanvas& canvas, const std::vector<TRect>& areas, const TColor* background) const {

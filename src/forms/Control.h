@@ -156,7 +156,8 @@ public:
     // of them covers.
     void PaintControls(TCanvas& canvas, const std::vector<TRect>& areas, const TColor* background) const;
 
-    // The pointer over the native window, in client pixels. Graphic
+    // The pointer over the native window, in client pixels (backends
+    // report it through native/Inbound.h). Graphic
     // controls are hit-tested here: the one on top under the pointer gets
     // CM_MOUSEENTER and CM_MOUSELEAVE, and a left press on one is captured
     // by it until the release. Press and release return whether a graphic

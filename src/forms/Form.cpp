@@ -4,15 +4,27 @@
 #include "forms/Exception.h"
 #include "forms/Layout.h"
 
+#include <algorithm>
 #include <cctype>
+
+namespace {
+std::vector<TForm*>& Forms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+}  // namespace
+
+const std::vector<TForm*>& TForm::AllForms() { return Forms(); }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
     SetVisible(false);
     SetColor(clBtnFace);
     CreateNative();
+    Forms().push_back(this);  // last: a constructor that throws leaves none behind
 }
 
 TForm::~TForm() {
+    std::erase(Forms(), this);
     if (Application && Application->MainForm() == this) Application->ForgetMainForm();
 }
 

@@ -4,6 +4,7 @@
 #include "forms/Published.h"
 
 #include <string>
+#include <vector>
 
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
@@ -46,6 +47,9 @@ public:
     bool CloseQuery();
 
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+
+    // Every form that exists, in creation order.
+    static const std::vector<TForm*>& AllForms();
 
 private:
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;

@@ -106,6 +106,13 @@ public:
         FForm.BeginLoading();
         ApplyProperties(FForm, root, formName);
         ReadChildren(root, &FForm, formName);
+        // A field the form publishes but the layout leaves empty would
+        // fail later, far from its cause.
+        if (const TPublishedTable* table = FForm.Published())
+            for (int i = 0; i < table->FieldCount(); ++i)
+                if (!FNames.contains(table->FieldName(i)))
+                    Fail(table->FieldName(i) + ": the form " + FForm.ClassName() +
+                         " publishes this field, but the layout has no component of this name");
         FForm.Loaded();
         for (TComponent* c : FCreated) c->Loaded();
     }

@@ -1,8 +1,8 @@
 #include "forms/Picture.h"
 
-#include "forms/Bmp.h"
+#include "forms/media/Bmp.h"
 #include "forms/Exception.h"
-#include "forms/Jpeg.h"
+#include "forms/media/Jpeg.h"
 #include "forms/Resources.h"
 
 void TPicture::LoadFromBytes(std::span<const unsigned char> bytes, const std::string& name) {

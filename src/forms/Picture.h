@@ -1,6 +1,6 @@
 #pragma once
 // A stored picture: decoded once, shared by copies.
-#include "forms/Bitmap.h"
+#include "forms/media/Bitmap.h"
 
 #include <memory>
 #include <span>

@@ -10,9 +10,9 @@
 # native:: functions (native/*.h); see native/qt/CMakeLists.txt.
 
 set(FORMS_MEDIA_SOURCES
-  Jpeg.cpp
-  Bmp.cpp
-  Wave.cpp
+  media/Jpeg.cpp
+  media/Bmp.cpp
+  media/Wave.cpp
 )
 set(FORMS_CORE_SOURCES
   Types.cpp
@@ -31,6 +31,8 @@ set(FORMS_CORE_SOURCES
   Form.cpp
   Layout.cpp
   Application.cpp
+  Frame.cpp
+  Inbound.cpp
   Exit.cpp
   Design.cpp
   Resources.cpp

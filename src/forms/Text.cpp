@@ -1,5 +1,7 @@
 #include "forms/Text.h"
 
+#include "forms/native/Native.h"
+
 #include <cstdint>
 
 namespace {
@@ -70,3 +72,5 @@ std::string Cp1250ToUtf8(std::string_view text) {
     }
     return out;
 }
+
+char RegionalDecimalSeparator() { return native::RegionalDecimalSeparator(); }

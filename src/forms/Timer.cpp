@@ -3,12 +3,27 @@
 #include "forms/Application.h"
 
 #include <algorithm>
+#include <vector>
 
 static TRegisterClass<TTimer> registerTimer("TTimer");
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), FNative(native::CreateTimer(*this)) { Restart(); }
+namespace {
+std::vector<TTimer*>& Timers() {
+    static std::vector<TTimer*> timers;
+    return timers;
+}
+}  // namespace
 
-TTimer::~TTimer() = default;
+TTimer::TTimer(TComponent* owner) : TComponent(owner), FNative(native::CreateTimer(*this)) {
+    Restart();
+    Timers().push_back(this);
+}
+
+TTimer::~TTimer() { std::erase(Timers(), this); }
+
+void TTimer::StopAll() {
+    for (TTimer* t : std::vector<TTimer*>(Timers())) t->SetEnabled(false);
+}
 
 void TTimer::SetEnabled(bool v) {
     if (v == FEnabled) return;

@@ -35,6 +35,8 @@ public:
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
     static constexpr std::int64_t MaxCatchUp = 10;
+    // Disables every timer that exists (the program is over).
+    static void StopAll();
 
 private:
     void Restart();

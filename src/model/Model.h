@@ -38,7 +38,7 @@ inline constexpr const char* ClearedTimeText = "0 s";
 void AdvanceTicks();
 
 // What the rod with cross-section position `p` shows at the current time.
-RodReading ReadRod(int p, char separator = RegionalDecimalSeparator());
+RodReading ReadRod(int p, char separator);
 
 // Both rods at or above 100 °C.
 bool RunFinished(const RodReading& upper, const RodReading& lower);
@@ -50,5 +50,5 @@ std::optional<float> StepForSpeed(int position);
 int RodThickness(int p);
 
 // Cross-section beside a rod ("10,00") and in the settings group ("10,00 cm").
-std::string CrossSectionText(int p, char separator = RegionalDecimalSeparator());
-std::string CrossSectionUnitText(int p, char separator = RegionalDecimalSeparator());
+std::string CrossSectionText(int p, char separator);
+std::string CrossSectionUnitText(int p, char separator);

@@ -4,13 +4,6 @@
 
 #include <string>
 
-// The decimal symbol of the user's regional settings, read afresh on every
-// call; a full stop when it cannot be read. A platform function: from the
-// POSIX locale (LC_ALL, LC_NUMERIC, LANG; the process's C locale is left
-// alone) in RegionalSeparatorPosix.cpp, from the user's locale settings on
-// Windows in the Windows backend.
-char RegionalDecimalSeparator();
-
 // The 18 significant decimal digits of value, rounded to nearest even, and
 // the decimal exponent of the first: value ~ d1.d2...d18 * 10^exponent.
 struct Decimal18 {

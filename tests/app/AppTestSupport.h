@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the offscreen tests of the program's own units.
 #include "app/main.h"
+#include "forms/Text.h"
 #include "forms/native/qt/QtSound.h"
 #include "model/Model.h"
 
@@ -100,7 +101,7 @@ inline TRodScreen LowerRod(const TForm1& f) {
 inline RodReading ReadRodAt(int p, float ticks) {
     const float saved = ElapsedTicks;
     ElapsedTicks = ticks;
-    RodReading r = ReadRod(p);
+    RodReading r = ReadRod(p, RegionalDecimalSeparator());
     ElapsedTicks = saved;
     return r;
 }

@@ -1,10 +1,15 @@
 // The windows as the application builds them: every control of the main
-// window in one table, the window's own properties, the background window.
+// window as its layout file says (beside the few things the file cannot
+// say), the window's own properties, the background window.
 #include "AppTestSupport.h"
 #include "app/main.h"
 #include "app/pozadi.h"
 #include "forms/Application.h"
 #include "forms/Resources.h"
+#include "forms/Text.h"
+#include "support/FormWindow.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -25,60 +31,62 @@ namespace {
 
 using namespace apptest;
 
-struct TControlRow {
+using Json = nlohmann::json;
+
+// The main window's layout file as the program carries it: every control
+// node in creation order (document order), with its parent's name.
+struct TNode {
+    const Json* node;
+    std::string parent;
+};
+std::vector<TNode> LayoutNodes() {
+    static const Json root = [] {
+        const auto bytes = FindResourceData("RCDATA", "TFORM1");
+        return bytes ? Json::parse(bytes->begin(), bytes->end()) : Json();
+    }();
+    std::vector<TNode> nodes;
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& parent, const std::string& name) {
+        if (!parent.contains("Controls")) return;
+        for (const Json& child : parent["Controls"]) {
+            nodes.push_back({&child, name});
+            walk(child, child["Name"].get<std::string>());
+        }
+    };
+    if (root.is_object()) walk(root, root["Name"].get<std::string>());
+    return nodes;
+}
+
+// Only what the layout file does not say: what OnCreate changes (the
+// cross-sections' texts in the C locale, the exponents placed after them,
+// the empty red bars), and which sizes depend on the machine's fonts.
+struct TAfterCreate {
     const char* name;
-    const char* cls;
-    const char* parent;
-    int left, top, width, height;
-    const char* caption;  // null: no caption to check
-    bool visible = true;
-    bool enabled = true;
+    const char* caption = nullptr;  // Windows-1250
+    int width = -1;                 // -1: the layout's
+    bool measuredLeft = false;
+    bool measuredWidth = false;
+    int height = -1;  // an auto-sized label's measured height, where it is not the layout's
 };
-
-constexpr int Measured = -1;  // depends on the text and the machine's fonts; checked apart
-
-// Creation order. Captions are Windows-1250; the decimal point is the C locale's.
-const std::vector<TControlRow> MainWindowControls = {
-    {"Image1", "TImage", "Form1", 8, 8, 373, 26, nullptr},
-    {"Shape1", "TShape", "Form1", 78, 203, 593, 65, nullptr},
-    {"Shape2", "TShape", "Form1", 78, 331, 593, 65, nullptr},
-    {"lblHT", "TLabel", "Form1", 679, 203, 45, 31, "0 \xB0" "C"},
-    {"lblt1", "TLabel", "Form1", 679, 235, 29, 31, "0 s"},
-    {"lblDT", "TLabel", "Form1", 678, 331, 45, 31, "0 \xB0" "C"},
-    {"lblt2", "TLabel", "Form1", 678, 363, 29, 31, "0 s"},
-    {"Label5", "TLabel", "Form1", 8, 219, 69, 31, "100 \xB0" "C"},
-    {"Label6", "TLabel", "Form1", 8, 348, 69, 31, "100 \xB0" "C"},
-    {"Teplo1", "TShape", "Form1", 78, 203, 0, 65, nullptr},  // emptied by OnCreate
-    {"Teplo2", "TShape", "Form1", 78, 331, 0, 65, nullptr},
-    {"Image2", "TImage", "Form1", 786, 8, 10, 10, nullptr},
-    {"lblNazev1", "TLabel", "Form1", 40, 168, 64, 31, "10.00"},
-    {"Label1", "TLabel", "Form1", 108, 168, 29, 31, "cm"},
-    {"lblNazev2", "TLabel", "Form1", 32, 299, 72, 31, "10.00"},
-    {"Label3", "TLabel", "Form1", 109, 299, 29, 31, "cm"},
-    {"Label9", "TLabel", "Form1", 140, 168, 6, 16, "2"},
-    {"Label10", "TLabel", "Form1", 141, 297, 6, 16, "2"},
-    {"Label13", "TLabel", "Form1", 216, 96, 84, 13, "Rychlost animace"},
-    {"KomCerNop", "TImage", "Form1", 512, 64, 25, 26, nullptr, false},
-    {"KomNop", "TImage", "Form1", 512, 32, 25, 27, nullptr, false},
-    {"KomCer", "TImage", "Form1", 512, 96, 94, 26, nullptr, false},
-    {"Kom", "TImage", "Form1", 512, 128, 94, 27, nullptr, false},
-    {"Image21", "TImage2", "Form1", 696, 40, 94, 27, nullptr},
-    {"Image22", "TImage2", "Form1", 696, 80, 25, 27, nullptr},
-    {"Button1", "TButton", "Form1", 416, 56, 75, 25, "Start"},
-    {"Button2", "TButton", "Form1", 416, 96, 75, 25, "Pauza", true, false},
-    {"Button3", "TButton", "Form1", 416, 136, 75, 25, "Reset"},
-    {"GroupBox1", "TGroupBox", "Form1", 16, 56, 185, 105, "Horn\xED ty\xE8", false},
-    {"Label2", "TLabel", "GroupBox1", 24, 18, 31, 13, "Pr\xF9\xF8" "ez"},
-    {"Label4", "TLabel", "GroupBox1", 24, 40, Measured, 13, "10.00 cm"},
-    {"Label11", "TLabel", "GroupBox1", Measured, 37, 5, 15, "2"},
-    {"trcS1", "TTrackBar", "GroupBox1", 17, 56, 150, 45, nullptr},
-    {"GroupBox2", "TGroupBox", "Form1", 16, 56, 185, 105, "Doln\xED ty\xE8"},
-    {"Label7", "TLabel", "GroupBox2", 24, 18, 31, 13, "Pr\xF9\xF8" "ez"},
-    {"Label8", "TLabel", "GroupBox2", 24, 40, Measured, 13, "10.00 cm"},
-    {"Label12", "TLabel", "GroupBox2", Measured, 37, 5, 15, "2"},
-    {"trcS2", "TTrackBar", "GroupBox2", 18, 56, 150, 45, nullptr},
-    {"TrackBar1", "TTrackBar", "Form1", 216, 112, 81, 45, nullptr},
+const TAfterCreate AfterCreate[] = {
+    {"Teplo1", nullptr, 0},
+    {"Teplo2", nullptr, 0},
+    {"lblNazev1", "10.00"},
+    {"lblNazev2", "10.00"},
+    {"Label4", "10.00 cm", -1, false, true},
+    {"Label8", "10.00 cm", -1, false, true},
+    {"Label11", nullptr, -1, true, false, 12},
+    {"Label12", nullptr, -1, true, false, 12},
+    // The metric-compatible narrow font gives "2" at 13 px a line of 15
+    // (layout 16) and at 11 px one of 12 (15); the text sits at the top
+    // either way, so nothing visible moves.
+    {"Label9", nullptr, -1, false, false, 15},
+    {"Label10", nullptr, -1, false, false, 15},
 };
+const TAfterCreate* AfterCreateOf(const std::string& name) {
+    for (const TAfterCreate& a : AfterCreate)
+        if (name == a.name) return &a;
+    return nullptr;
+}
 
 bool IsTextSized(const TControl* c) {
     auto* label = dynamic_cast<const TLabel*>(c);
@@ -87,28 +95,23 @@ bool IsTextSized(const TControl* c) {
 
 // Auto-sized labels measure their text as the desktop does: each glyph's
 // advance rounded to whole pixels, then added up ("0 s" is 29 wide, not
-// the 30 of one rounding of the whole string). The small exponent labels
-// are the exception in height: the metric-compatible narrow font gives
-// "2" at 13 px a line of 15 (layout 16) and at 11 px one of 12 (15); the
-// text sits at the top either way, so nothing visible moves.
+// the 30 of one rounding of the whole string), and come out at the sizes
+// the layout was designed with.
 TEST(MainWindowLayout, AutoSizedLabelsMeasureAsTheLayout) {
-    for (size_t i = 0; i < MainWindowControls.size(); ++i) {
-        const TControlRow& row = MainWindowControls[i];
-        auto* c = dynamic_cast<TControl*>(Form1->Components(int(i)));
-        ASSERT_NE(c, nullptr);
+    int labels = 0;
+    for (const TNode& n : LayoutNodes()) {
+        const Json& node = *n.node;
+        const std::string name = node["Name"];
+        auto* c = dynamic_cast<TControl*>(Form1->FindComponent(name));
         if (!IsTextSized(c)) continue;
-        if (row.width != Measured) {
-            EXPECT_EQ(c->Width(), row.width) << row.name;
+        ++labels;
+        const TAfterCreate* after = AfterCreateOf(name);
+        if (!(after && after->measuredWidth)) {
+            EXPECT_EQ(c->Width(), node["Width"].get<int>()) << name;
         }
-        const std::string name = row.name;
-        if (name == "Label9" || name == "Label10") {
-            EXPECT_EQ(c->Height(), 15) << name;
-        } else if (name == "Label11" || name == "Label12") {
-            EXPECT_EQ(c->Height(), 12) << name;
-        } else {
-            EXPECT_EQ(c->Height(), row.height) << name;
-        }
+        EXPECT_EQ(c->Height(), after && after->height >= 0 ? after->height : node["Height"].get<int>()) << name;
     }
+    EXPECT_GE(labels, 15);
     std::printf("Label4 \"%s\" measures %d x %d\n", Form1->Label4->Caption().c_str(), Form1->Label4->Width(),
                 Form1->Label4->Height());
 }
@@ -142,35 +145,40 @@ TEST(EmbeddedResources, ListedOnesAreCarriedWhole) {
     EXPECT_FALSE(FindResourceData("RCDATA/TFORM1", ""));
 }
 
-TEST(MainWindowLayout, ControlsMatchTheTable) {
+TEST(MainWindowLayout, ControlsAreBuiltAsTheLayoutFileSays) {
     ASSERT_NE(Form1, nullptr);
+    const std::vector<TNode> nodes = LayoutNodes();
     // The form owns every component, in creation order; the timer comes last.
-    ASSERT_EQ(Form1->ComponentCount(), int(MainWindowControls.size()) + 1);
-    for (size_t i = 0; i < MainWindowControls.size(); ++i) {
-        const TControlRow& row = MainWindowControls[i];
-        SCOPED_TRACE(row.name);
+    ASSERT_EQ(Form1->ComponentCount(), int(nodes.size()));
+    for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+        const Json& node = *nodes[i].node;
+        const std::string name = node["Name"];
+        SCOPED_TRACE(name);
         auto* c = dynamic_cast<TControl*>(Form1->Components(int(i)));
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->Name(), row.name);
-        EXPECT_STREQ(c->ClassName(), row.cls);
+        EXPECT_EQ(c->Name(), name);
+        EXPECT_EQ(c->ClassName(), node["Class"].get<std::string>());
         ASSERT_NE(c->Parent(), nullptr);
-        EXPECT_EQ(c->Parent()->Name(), row.parent);
-        if (row.left != Measured) {
-            EXPECT_EQ(c->Left(), row.left);
+        EXPECT_EQ(c->Parent()->Name(), nodes[i].parent);
+        const TAfterCreate* after = AfterCreateOf(name);
+        if (!(after && after->measuredLeft)) {
+            EXPECT_EQ(c->Left(), node["Left"].get<int>());
         }
-        EXPECT_EQ(c->Top(), row.top);
+        EXPECT_EQ(c->Top(), node["Top"].get<int>());
         // Labels that size themselves to their text are measured apart.
         if (!IsTextSized(c)) {
-            EXPECT_EQ(c->Width(), row.width);
-            EXPECT_EQ(c->Height(), row.height);
+            EXPECT_EQ(c->Width(), after && after->width >= 0 ? after->width : node["Width"].get<int>());
+            EXPECT_EQ(c->Height(), node["Height"].get<int>());
         }
-        if (row.caption) {
-            EXPECT_EQ(c->Caption(), row.caption);
+        if (after && after->caption) {
+            EXPECT_EQ(c->Caption(), after->caption);
+        } else if (node.contains("Caption")) {
+            EXPECT_EQ(c->Caption(), Utf8ToCp1250(node["Caption"].get<std::string>()));
         }
-        EXPECT_EQ(c->Visible(), row.visible);
-        EXPECT_EQ(c->Enabled(), row.enabled);
+        EXPECT_EQ(c->Visible(), node.value("Visible", true));
+        EXPECT_EQ(c->Enabled(), node.value("Enabled", true));
     }
-    auto* timer = dynamic_cast<TTimer*>(Form1->Components(int(MainWindowControls.size())));
+    auto* timer = dynamic_cast<TTimer*>(Form1->Components(int(nodes.size()) - 1));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer, Form1->Timer1);
     EXPECT_EQ(timer->Name(), "Timer1");
@@ -181,40 +189,6 @@ TEST(MainWindowLayout, ControlsMatchTheTable) {
     // The exponent follows the cross-section text, whatever width it came out.
     EXPECT_EQ(Form1->Label11->Left(), Form1->Label4->Left() + Form1->Label4->Width() + 2);
     EXPECT_EQ(Form1->Label12->Left(), Form1->Label8->Left() + Form1->Label8->Width() + 2);
-}
-
-TEST(MainWindowLayout, PublishedFieldsAreAllBound) {
-    // Declaration order of the form class.
-    const std::vector<std::string> fields = {
-        "Image1", "Shape1", "Shape2", "lblHT", "lblt1", "lblDT", "lblt2", "Label5", "Label6", "Teplo1",
-        "Teplo2", "Timer1", "Button1", "Button2", "Button3", "Image2", "lblNazev1", "Label1", "lblNazev2",
-        "Label3", "GroupBox1", "trcS1", "Label2", "Label4", "GroupBox2", "trcS2", "Label7", "Label8",
-        "Label9", "Label10", "Label11", "Label12", "Label13", "TrackBar1", "KomCerNop", "KomNop", "KomCer",
-        "Kom", "Image21", "Image22"};
-    const TPublishedTable* table = Form1->Published();
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->FieldCount(), int(fields.size()));
-    for (int i = 0; i < table->FieldCount(); ++i) EXPECT_EQ(table->FieldName(i), fields[size_t(i)]);
-
-    const TForm1& f = *Form1;
-    const std::vector<std::pair<const char*, const TComponent*>> bound = {
-        {"Image1", f.Image1}, {"Shape1", f.Shape1}, {"Shape2", f.Shape2}, {"lblHT", f.lblHT},
-        {"lblt1", f.lblt1}, {"lblDT", f.lblDT}, {"lblt2", f.lblt2}, {"Label5", f.Label5},
-        {"Label6", f.Label6}, {"Teplo1", f.Teplo1}, {"Teplo2", f.Teplo2}, {"Timer1", f.Timer1},
-        {"Button1", f.Button1}, {"Button2", f.Button2}, {"Button3", f.Button3}, {"Image2", f.Image2},
-        {"lblNazev1", f.lblNazev1}, {"Label1", f.Label1}, {"lblNazev2", f.lblNazev2}, {"Label3", f.Label3},
-        {"GroupBox1", f.GroupBox1}, {"trcS1", f.trcS1}, {"Label2", f.Label2}, {"Label4", f.Label4},
-        {"GroupBox2", f.GroupBox2}, {"trcS2", f.trcS2}, {"Label7", f.Label7}, {"Label8", f.Label8},
-        {"Label9", f.Label9}, {"Label10", f.Label10}, {"Label11", f.Label11}, {"Label12", f.Label12},
-        {"Label13", f.Label13}, {"TrackBar1", f.TrackBar1}, {"KomCerNop", f.KomCerNop},
-        {"KomNop", f.KomNop}, {"KomCer", f.KomCer}, {"Kom", f.Kom}, {"Image21", f.Image21},
-        {"Image22", f.Image22}};
-    ASSERT_EQ(bound.size(), fields.size());
-    for (const auto& [name, component] : bound) {
-        SCOPED_TRACE(name);
-        ASSERT_NE(component, nullptr);
-        EXPECT_EQ(component, Form1->FindComponent(name));
-    }
 }
 
 struct TLabelRow {
@@ -361,19 +335,13 @@ TEST(BackgroundWindow, Properties) {
     EXPECT_TRUE(bool(Form2->OnActivate));
 }
 
-QWidget* TopLevelTitled(const char* title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QLatin1String(title)) return w;
-    return nullptr;
-}
-
 // Activating the background brings the demonstration window up, centred
 // on the desktop, borderless.
 TEST(BackgroundWindow, ActivationShowsTheMainWindowCentred) {
     Form2->Show();
     Form2->Activated();
     EXPECT_TRUE(Form1->Visible());
-    QWidget* w = TopLevelTitled("Form1");
+    QWidget* w = FormWindowOf(Form1);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
@@ -382,7 +350,7 @@ TEST(BackgroundWindow, ActivationShowsTheMainWindowCentred) {
     EXPECT_EQ(w->geometry().center().x(), screen.center().x()) << "screen " << screen.width();
     EXPECT_LE(std::abs(w->geometry().center().y() - screen.center().y()), 1);
 
-    QWidget* background = TopLevelTitled("Form2");
+    QWidget* background = FormWindowOf(Form2);
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->isVisible());
     EXPECT_TRUE(background->windowFlags() & Qt::FramelessWindowHint);

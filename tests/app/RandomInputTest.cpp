@@ -202,8 +202,8 @@ public:
         if (f->Teplo1->Width() > f->Shape1->Width() || f->Teplo2->Width() > f->Shape2->Width())
             e << "a bar is wider than its rod; ";
         if (f->trcS2->Position() != s.lower) e << "trcS2 at " << f->trcS2->Position() << "; ";
-        if (f->lblNazev2->Caption() != CrossSectionText(s.lower) ||
-            f->Label8->Caption() != CrossSectionUnitText(s.lower) ||
+        if (f->lblNazev2->Caption() != CrossSectionText(s.lower, RegionalDecimalSeparator()) ||
+            f->Label8->Caption() != CrossSectionUnitText(s.lower, RegionalDecimalSeparator()) ||
             f->Label12->Left() != f->Label8->Left() + f->Label8->Width() + 2)
             e << "cross-section texts for " << s.lower << " wrong; ";
         const TImage2* buttons[2] = {f->Image21, f->Image22};

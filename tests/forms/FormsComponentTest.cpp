@@ -36,66 +36,6 @@ QImage GrabControl(const TControl* control);
 
 namespace {
 
-// Notes its own destruction in a shared log.
-class TRecorder : public TComponent {
-public:
-    TRecorder(TComponent* owner, std::string name, std::vector<std::string>& log) : TComponent(owner), FLog(log) {
-        SetName(std::move(name));
-    }
-    ~TRecorder() override { FLog.push_back(Name()); }
-
-private:
-    std::vector<std::string>& FLog;
-};
-
-TEST(Ownership, OwnedComponentsDieWithTheOwnerNewestFirst) {
-    std::vector<std::string> log;
-    auto* owner = new TRecorder(nullptr, "owner", log);
-    new TRecorder(owner, "A", log);
-    auto* b = new TRecorder(owner, "B", log);
-    new TRecorder(owner, "C", log);
-    new TRecorder(b, "B1", log);
-    new TRecorder(b, "B2", log);
-    delete owner;
-    EXPECT_EQ(log, (std::vector<std::string>{"owner", "C", "B", "B2", "B1", "A"}));
-}
-
-TEST(Ownership, ComponentFreedEarlyLeavesItsOwner) {
-    std::vector<std::string> log;
-    auto owner = std::make_unique<TComponent>(nullptr);
-    new TRecorder(owner.get(), "A", log);
-    auto* b = new TRecorder(owner.get(), "B", log);
-    new TRecorder(owner.get(), "C", log);
-    delete b;
-    ASSERT_EQ(owner->ComponentCount(), 2);
-    EXPECT_EQ(owner->Components(0)->Name(), "A");
-    EXPECT_EQ(owner->Components(1)->Name(), "C");
-    EXPECT_EQ(owner->FindComponent("B"), nullptr);
-    owner.reset();
-    // B is not freed a second time.
-    EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "A"}));
-}
-
-TEST(Ownership, FindComponentLooksAtOwnedComponentsOnly) {
-    std::vector<std::string> log;
-    TComponent owner(nullptr);
-    auto* a = new TRecorder(&owner, "A", log);
-    auto* inner = new TRecorder(a, "Inner", log);
-    EXPECT_EQ(owner.FindComponent("A"), a);
-    EXPECT_EQ(owner.FindComponent("Inner"), nullptr);
-    EXPECT_EQ(a->FindComponent("Inner"), inner);
-    EXPECT_EQ(owner.FindComponent("a"), nullptr);  // names are case-sensitive here
-    EXPECT_EQ(owner.FindComponent(""), nullptr);
-}
-
-TEST(Ownership, LifeTokenExpiresWhenDestructionBegins) {
-    auto* c = new TComponent(nullptr);
-    auto token = c->LifeToken();
-    EXPECT_FALSE(token.expired());
-    delete c;
-    EXPECT_TRUE(token.expired());
-}
-
 // A plain form with no layout of its own, for controls built in code.
 class TBareForm : public TForm {
 public:
@@ -506,112 +446,11 @@ TEST_F(ParentTest, CaptionChangesLeaveTheScreenAsAFullRepaintWould) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(Bounds, NegativeSizesBecomeZero) {
-    TLabel label(nullptr);
-    label.SetBounds(-5, -6, -1, -2);
-    EXPECT_EQ(label.Left(), -5);
-    EXPECT_EQ(label.Top(), -6);
-    EXPECT_EQ(label.Width(), 0);
-    EXPECT_EQ(label.Height(), 0);
-}
-
-// ---- Track bar ----------------------------------------------------------------
-
 class TChangeCounter : public TObject {
 public:
     void Changed(TObject*) { ++Count; }
     int Count = 0;
 };
-
-TEST(TrackBar, SetPositionClampsToTheRange) {
-    struct TCase {
-        int Set, Expected;
-    } cases[] = {{5, 5}, {1, 1}, {8, 8}, {0, 1}, {-100, 1}, {9, 8}, {1000000, 8}};
-    TTrackBar bar(nullptr);
-    bar.SetMin(1);
-    bar.SetMax(8);
-    for (const auto& c : cases) {
-        bar.SetPosition(c.Set);
-        EXPECT_EQ(bar.Position(), c.Expected) << "SetPosition(" << c.Set << ")";
-    }
-}
-
-TEST(TrackBar, RangeChangesKeepMinMaxAndPositionInOrder) {
-    TTrackBar bar(nullptr);  // 0..10
-    bar.SetPosition(7);
-    bar.SetMax(5);
-    EXPECT_EQ(bar.Position(), 5);
-    bar.SetMin(6);  // above the maximum: the maximum follows
-    EXPECT_EQ(bar.Min(), 6);
-    EXPECT_EQ(bar.Max(), 6);
-    EXPECT_EQ(bar.Position(), 6);
-    bar.SetMax(-1);  // below the minimum: the minimum follows
-    EXPECT_EQ(bar.Min(), -1);
-    EXPECT_EQ(bar.Position(), -1);
-}
-
-TEST(TrackBar, SettingThePositionRaisesNoOnChange) {
-    TTrackBar bar(nullptr);
-    TChangeCounter counter;
-    bar.OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
-    bar.SetPosition(4);
-    bar.SetMax(2);
-    EXPECT_EQ(counter.Count, 0);
-}
-
-struct TScrollCase {
-    const char* Name;
-    int Start;
-    TTrackBar::TScrollKey Key;
-    int Expected;
-};
-
-using K = TTrackBar::TScrollKey;
-// Range 1..8, line 2, page 3.
-const TScrollCase ScrollCases[] = {
-    {"LineDown", 3, K::LineDown, 5},       {"LineUp", 3, K::LineUp, 1},
-    {"LineDownAtEnd", 8, K::LineDown, 8},  {"LineUpAtStart", 1, K::LineUp, 1},
-    {"LineDownPastEnd", 7, K::LineDown, 8}, {"PageDown", 3, K::PageDown, 6},
-    {"PageUp", 5, K::PageUp, 2},           {"PageDownPastEnd", 6, K::PageDown, 8},
-    {"PageUpPastStart", 2, K::PageUp, 1},  {"Home", 5, K::Home, 1},
-    {"End", 5, K::End, 8},                 {"EndAtEnd", 8, K::End, 8},
-    {"HomeAtStart", 1, K::Home, 1},
-};
-
-class ScrollTest : public ::testing::TestWithParam<TScrollCase> {};
-
-TEST_P(ScrollTest, MovesByTheKeyAndAlwaysRaisesOnChange) {
-    const TScrollCase& c = GetParam();
-    TTrackBar bar(nullptr);
-    bar.SetMin(1);
-    bar.SetMax(8);
-    bar.SetLineSize(2);
-    bar.SetPageSize(3);
-    bar.SetPosition(c.Start);
-    TChangeCounter counter;
-    bar.OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
-    bar.ScrollBy(c.Key);
-    EXPECT_EQ(bar.Position(), c.Expected);
-    EXPECT_EQ(counter.Count, 1);
-
-    bar.SetEnabled(false);
-    bar.SetPosition(c.Start);
-    bar.ScrollBy(c.Key);
-    bar.Scrolled(c.Expected);
-    EXPECT_EQ(bar.Position(), c.Start);
-    EXPECT_EQ(counter.Count, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, ScrollTest, ::testing::ValuesIn(ScrollCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(TrackBar, StepSizesStayPositive) {
-    TTrackBar bar(nullptr);
-    bar.SetLineSize(0);
-    bar.SetPageSize(-3);
-    EXPECT_EQ(bar.LineSize(), 1);
-    EXPECT_EQ(bar.PageSize(), 1);
-}
 
 TEST_F(ParentTest, NativeSliderFollowsTheTrackBar) {
     auto* bar = new TTrackBar(form.get());

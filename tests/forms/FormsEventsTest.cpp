@@ -397,28 +397,10 @@ TEST_F(EventTest, ExceptionFromAButtonHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(hook.Messages, (std::vector<std::string>{"Chyba tla\xE8\xEDtka", "Chyba tla\xE8\xEDtka"}));
 }
 
-TEST(HandleExceptions, ShowsWhatEscapesExceptEAbort) {
-    struct TCase {
-        const char* Name;
-        std::function<void()> Throw;
-        std::vector<std::string> Shown;
-    } cases[] = {
-        {"Exception", [] { throw Exception("jedna"); }, {"jedna"}},
-        {"Derived", [] { throw EReadError("dva"); }, {"dva"}},
-        {"Standard", [] { throw std::runtime_error("tri"); }, {"tri"}},
-        {"Other", [] { throw 42; }, {"Unknown exception"}},
-        {"Abort", [] { throw EAbort(); }, {}},
-        {"Nothing", [] {}, {}},
-    };
-    for (const auto& c : cases) {
-        MessageHook hook;
-        EXPECT_NO_THROW(Application->HandleExceptions(c.Throw)) << c.Name;
-        EXPECT_EQ(hook.Messages, c.Shown) << c.Name;
-    }
-}
-
 // ---- Timer ----------------------------------------------------------------------
 
+// The timer's rules are the backend suite's (tests/forms/rules); here only
+// that Qt's timer wakes it about once an interval.
 TEST(Timer, DeliversAboutOneEventPerInterval) {
     TTimer timer(nullptr);
     THandler tick;
@@ -428,104 +410,6 @@ TEST(Timer, DeliversAboutOneEventPerInterval) {
     // 30 expected; the machine is shared, so allow for a slow one.
     EXPECT_GE(tick.Count, 20);
     EXPECT_LE(tick.Count, 40);
-}
-
-TEST(Timer, DisabledDeliversNothing) {
-    TTimer timer(nullptr);
-    THandler tick;
-    timer.OnTimer = tick.Event();
-    timer.SetInterval(10);
-    timer.SetEnabled(false);
-    RunFor(100);
-    EXPECT_EQ(tick.Count, 0);
-    timer.Tick();  // even a stray native event is ignored
-    EXPECT_EQ(tick.Count, 0);
-}
-
-TEST(Timer, IntervalAndEnabledTakeEffectAtOnce) {
-    TTimer timer(nullptr);
-    THandler tick;
-    timer.OnTimer = tick.Event();
-    timer.SetInterval(100);
-    RunFor(250);
-    EXPECT_GE(tick.Count, 1);
-    EXPECT_LE(tick.Count, 3);
-
-    tick.Count = 0;
-    timer.SetInterval(10);
-    RunFor(200);
-    EXPECT_GE(tick.Count, 10);  // 20 expected, fewer on a busy machine
-    EXPECT_LE(tick.Count, 28);
-
-    // Stopped by its own handler: not one event more.
-    tick.Count = 0;
-    tick.Action = [&](TObject*) {
-        if (tick.Count == 5) timer.SetEnabled(false);
-    };
-    RunFor(150);
-    EXPECT_EQ(tick.Count, 5);
-
-    tick.Action = {};
-    tick.Count = 0;
-    timer.SetEnabled(true);
-    RunFor(100);
-    EXPECT_GE(tick.Count, 3);
-}
-
-// A handler that holds the thread for several intervals is followed by the
-// events it made the timer owe, at once, so N events still take N
-// intervals; a stall beyond the catch-up limit is not made up.
-TEST(Timer, KeepsItsScheduleAfterASlowEvent) {
-    using Clock = std::chrono::steady_clock;
-    TTimer timer(nullptr);
-    std::vector<Clock::time_point> at;
-    THandler tick([&](TObject*) {
-        at.push_back(Clock::now());
-        if (at.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(55));
-        if (at.size() == 8) timer.SetEnabled(false);
-    });
-    timer.OnTimer = tick.Event();
-    timer.SetInterval(10);
-    RunFor(200);
-    ASSERT_EQ(at.size(), 8u);
-    // Events 2 to 5 were owed after the slow first one: delivered together.
-    EXPECT_LT(at[4] - at[1], std::chrono::milliseconds(5));
-
-    at.clear();
-    tick.Action = [&](TObject*) {
-        at.push_back(Clock::now());
-        if (at.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (at.size() == 4) timer.SetEnabled(false);
-    };
-    timer.SetEnabled(true);
-    RunFor(450);
-    ASSERT_EQ(at.size(), 4u);
-    // 30 intervals late: no burst of 30, the schedule starts again.
-    EXPECT_GT(at[3] - at[1], std::chrono::milliseconds(12));
-}
-
-TEST(Timer, ExceptionFromOnTimerIsShownAndTheTimerGoesOn) {
-    MessageHook hook;
-    TTimer timer(nullptr);
-    THandler tick([&](TObject*) {
-        if (tick.Count == 1) throw Exception("Chyba v\xFDpo\xE8tu");
-        if (tick.Count == 2) throw EAbort();
-        if (tick.Count == 4) timer.SetEnabled(false);
-    });
-    timer.OnTimer = tick.Event();
-    timer.SetInterval(10);
-    RunFor(150);
-    EXPECT_EQ(tick.Count, 4);
-    EXPECT_EQ(hook.Messages, std::vector<std::string>{"Chyba v\xFDpo\xE8tu"});
-}
-
-TEST(Timer, HandlerMayFreeItsOwnTimer) {
-    auto* timer = new TTimer(nullptr);
-    THandler tick([&](TObject*) { delete timer; });
-    timer->OnTimer = tick.Event();
-    timer->SetInterval(10);
-    RunFor(60);
-    EXPECT_EQ(tick.Count, 1);
 }
 
 // What a timer's handler changes is painted in one frame when it returns.
@@ -626,103 +510,6 @@ TEST_F(TimerFrameTest, AnotherTimerKeepsPaintingWhileAMessageBoxIsUp) {
     ASSERT_FALSE(painted.empty()) << "the message box never appeared";
     EXPECT_NE(painted, whenTheBoxOpened);
     EXPECT_NE(painted, "not what a full repaint draws");
-}
-
-// ---- CreateForm ------------------------------------------------------------------
-
-class TSelfForm;
-TSelfForm* SelfForm = nullptr;
-
-class TSelfForm : public TForm {
-public:
-    explicit TSelfForm(TComponent* owner) : TForm(owner) {
-        SawSelfInConstructor = SelfForm == this;
-        if (ThrowInConstructor) throw Exception("constructor failed");
-    }
-    const char* ClassName() const override { return "TSelfForm"; }
-    const TPublishedTable* Published() const override {
-        static const TPublishedTable table = TPublishedTable().Handler("FormCreate", &TSelfForm::FormCreate);
-        return &table;
-    }
-    void FormCreate(TObject*) {
-        SawSelfInCreate = SelfForm == this;
-        if (ThrowInCreate) throw Exception("OnCreate failed");
-    }
-    bool SawSelfInConstructor = false;
-    bool SawSelfInCreate = false;
-    static inline bool ThrowInConstructor = false;
-    static inline bool ThrowInCreate = false;
-};
-
-constexpr std::string_view SelfFormLayout = R"({"Class": "TSelfForm", "OnCreate": "FormCreate"})";
-
-class CreateFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterResource("RCDATA", "TSELFFORM",
-                         TResourceData(reinterpret_cast<const unsigned char*>(SelfFormLayout.data()),
-                                       SelfFormLayout.size()));
-        // Every test frees its forms, so none is left as the main form.
-        ASSERT_EQ(Application->MainForm(), nullptr);
-        before = Application->ComponentCount();
-    }
-    void TearDown() override {
-        TSelfForm::ThrowInConstructor = false;
-        TSelfForm::ThrowInCreate = false;
-        delete SelfForm;
-        SelfForm = nullptr;
-        EXPECT_EQ(Application->ComponentCount(), before);
-        EXPECT_EQ(Application->MainForm(), nullptr);
-    }
-    int before = 0;
-};
-
-TEST_F(CreateFormTest, ReferenceIsSetBeforeConstructionBegins) {
-    Application->CreateForm(SelfForm);
-    ASSERT_NE(SelfForm, nullptr);
-    EXPECT_TRUE(SelfForm->SawSelfInConstructor);
-    EXPECT_TRUE(SelfForm->SawSelfInCreate);
-    EXPECT_EQ(SelfForm->Owner(), Application);
-}
-
-TEST_F(CreateFormTest, ReferenceIsClearedWhenTheConstructorThrows) {
-    TSelfForm::ThrowInConstructor = true;
-    EXPECT_THROW(Application->CreateForm(SelfForm), Exception);
-    EXPECT_EQ(SelfForm, nullptr);
-    EXPECT_EQ(Application->ComponentCount(), before);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-}
-
-TEST_F(CreateFormTest, ReferenceIsClearedWhenOnCreateThrows) {
-    TSelfForm::ThrowInCreate = true;
-    try {
-        Application->CreateForm(SelfForm);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "OnCreate failed");
-    }
-    EXPECT_EQ(SelfForm, nullptr);
-    EXPECT_EQ(Application->ComponentCount(), before);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-}
-
-TEST_F(CreateFormTest, FirstFormCreatedIsTheMainForm) {
-    TSelfForm::ThrowInCreate = true;
-    TSelfForm* failed = nullptr;
-    EXPECT_THROW(Application->CreateForm(failed), Exception);
-    TSelfForm::ThrowInCreate = false;
-
-    Application->CreateForm(SelfForm);
-    TSelfForm* second = nullptr;
-    Application->CreateForm(second);
-    EXPECT_EQ(Application->MainForm(), SelfForm);
-    EXPECT_EQ(Application->ComponentCount(), before + 2);
-    delete second;
-    EXPECT_EQ(Application->MainForm(), SelfForm);
-    // Freeing the main form leaves none.
-    delete SelfForm;
-    SelfForm = nullptr;
-    EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
 }  // namespace

@@ -15,18 +15,8 @@
 #include <cstdlib>
 #include <string>
 
-// The widget that draws `control`, or null when it has none. A control's
-// widget is the child of its parent's widget that has the control's bounds.
-QWidget* NativeWidgetOf(const TControl* control) {
-    if (!control) return nullptr;
-    if (auto* form = dynamic_cast<const TForm*>(control)) return FormWindowOf(const_cast<TForm*>(form));
-    QWidget* parent = NativeWidgetOf(control->Parent());
-    if (!parent) return nullptr;
-    const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
-    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->geometry() == bounds) return w;
-    return nullptr;
-}
+// The widget that draws `control`, or null when it has none.
+QWidget* NativeWidgetOf(const TControl* control) { return control ? native::qt::WidgetOf(*control) : nullptr; }
 
 // What is on screen where `control` lies, drawn by its parent's widget as
 // graphic controls are.

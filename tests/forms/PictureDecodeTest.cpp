@@ -1,8 +1,8 @@
 #include <cstddef>  // Bitmap.h uses size_t without including it
 
-#include "forms/Bmp.h"
+#include "forms/media/Bmp.h"
 #include "forms/Exception.h"
-#include "forms/Jpeg.h"
+#include "forms/media/Jpeg.h"
 
 #include <gtest/gtest.h>
 

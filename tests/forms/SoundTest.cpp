@@ -1,6 +1,6 @@
 #include "forms/Platform.h"
 #include "forms/Resources.h"
-#include "forms/Wave.h"
+#include "forms/media/Wave.h"
 #include "forms/native/qt/QtSound.h"
 
 #include <gtest/gtest.h>

@@ -54,23 +54,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest, ::testing::Values(
     FormatCase{123456.789L, 2, "123456,79"}   // no thousands separators
 ));
 
-#ifndef _WIN32  // there the user's regional settings, not the environment
-TEST(RegionalDecimalSeparatorTest, FollowsTheSettingsAndFallsBackToFullStop) {
-    const char* saved = std::getenv("LC_ALL");
-    std::string savedValue = saved ? saved : "";
-
-    setenv("LC_ALL", "C", 1);
-    EXPECT_EQ(RegionalDecimalSeparator(), '.');
-    setenv("LC_ALL", "no_SUCH.locale", 1);  // unreadable settings
-    EXPECT_EQ(RegionalDecimalSeparator(), '.');
-    // A change while the program runs applies to the next text.
-    setenv("LC_ALL", "C.UTF-8", 1);
-    EXPECT_EQ(RegionalDecimalSeparator(), '.');
-
-    if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
-}
-#endif
-
 }  // namespace
 
 namespace {

@@ -1,23 +1,15 @@
 #pragma once
-// For tests that look at what a form put on screen: the framework does not
-// hand out its native windows.
+// For tests that look at what a form put on screen through the Qt backend.
 #include "forms/Form.h"
+#include "forms/native/qt/QtTesting.h"
 
-#include <QApplication>
-#include <QString>
 #include <QWidget>
 
-#include <string>
+// The top-level widget of `form`; null when it has none.
+inline QWidget* FormWindowOf(TForm* form) { return form ? native::qt::WidgetOf(*form) : nullptr; }
 
-// The top-level widget of `form`, recognised by a caption set for the
-// search; null when it has none.
-inline QWidget* FormWindowOf(TForm* form) {
-    const std::string caption = form->Caption();
-    const QString marker = QStringLiteral("form-window-search-%1").arg(quintptr(form));
-    form->SetCaption(marker.toStdString());
-    QWidget* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == marker) found = w;
-    form->SetCaption(caption);
-    return found;
+// The widget of the control `owner` calls `name`; null when there is none.
+inline QWidget* WidgetNamed(const TComponent& owner, const char* name) {
+    auto* control = dynamic_cast<TControl*>(owner.FindComponent(name));
+    return control ? native::qt::WidgetOf(*control) : nullptr;
 }

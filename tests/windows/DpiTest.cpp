@@ -96,7 +96,7 @@ TEST(DpiChangeTest, TheMainFormsNewMonitorRescalesItsControls)
     auto* button = new TButton(form);
     button->SetParent(form);
     button->SetBounds(10, 20, 75, 25);
-    HWND hwnd = WindowOfClass(L"VedeniTeplaForm");
+    HWND hwnd = WindowOfClass(native::WindowClassName(L"Form").c_str());
     ASSERT_NE(hwnd, nullptr);
     HWND child = GetWindow(hwnd, GW_CHILD);
     ASSERT_NE(child, nullptr);

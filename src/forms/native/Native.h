@@ -1,7 +1,9 @@
 #pragma once
-// The seam between the framework and a windowing backend. Controls keep
-// their whole state themselves; the backend draws from that state and is
-// told what changed. Nothing here includes a backend's headers.
+// The seam between the framework and a windowing backend, outbound half:
+// what the framework asks of the backend. Controls keep their whole state
+// themselves; the backend draws from that state and is told what changed.
+// What the backend reports goes through native/Inbound.h. Nothing here
+// includes a backend's headers.
 #include "forms/Canvas.h"
 #include "forms/Types.h"
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TControl;
 class TForm;
@@ -37,14 +40,20 @@ class TNativeControl {
 public:
     virtual ~TNativeControl() = default;
     virtual void Changed(unsigned what) = 0;
-    // A windowed control's client pixels `r` need painting: soon, or at
-    // the end of the current timer event.
+    // A windowed control's client pixels `r` need painting, soon. Never
+    // called during a timer event: the framework gathers that frame's
+    // areas and hands them to PaintNow when its handlers are done.
     virtual void Invalidate(const TRect& r) = 0;
+    // The end of a timer event's frame: paint `areas` (client pixels,
+    // within the control) now. The controls of one window are told in
+    // turn; `more` says another of the same window follows, so a backend
+    // that paints a whole window in one go may only mark these and paint
+    // with the last.
+    virtual void PaintNow(const std::vector<TRect>& areas, bool more) = 0;
 };
 
 // Wakes its timer about every `ms` milliseconds, from the message loop, by
-// calling TTimer::Wake with the monotonic clock's time; the timer itself
-// keeps the schedule.
+// calling inbound::TimerWoke; the timer itself keeps the schedule.
 class TNativeTimer {
 public:
     virtual ~TNativeTimer() = default;
@@ -67,15 +76,26 @@ TTextSize TextExtent(const TFont& font, const std::string& text);
 // the canvas draws it from 0, kerning included: a changed reading can then
 // keep its unchanged end. Nothing when the backend cannot tell.
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index);
-// A typical text of the program (Windows-1250): a bitmap-only font drawn
-// above scale 1 in an outline stand-in gets the size that gives this text
-// the bitmap font's width.
-inline constexpr char StandInSample[] = "Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm";
+// (A bitmap-only font drawn above scale 1 in an outline stand-in gets the
+// size that gives TApplication::SampleText() the bitmap font's width.)
 
-// The application: started once, before any control exists.
+// The decimal symbol of the user's regional settings, read afresh on each
+// call; '.' where it cannot be read or has no Windows-1250 byte.
+char RegionalDecimalSeparator();
+
+// The application: started once, before any control exists. The program's
+// names (TApplication::Title, ProgramName) are set by then.
 void InitializeApplication();
-void RunMessageLoop();         // returns when QuitMessageLoop is called
+// Whether RunMessageLoop blocks. A desktop backend runs its own loop until
+// QuitMessageLoop; where the host owns the loop (a browser) the program
+// sets itself up, returns to the host and goes on from its callbacks.
+bool LoopBlocks();
+// Blocking: returns when QuitMessageLoop is called. Host-owned: hands the
+// loop to the host and returns at once.
+void RunMessageLoop();
+// The program is over: a blocking loop returns; a host's loop calls back
+// no more (the framework has stopped the timers and the sound by then).
 void QuitMessageLoop();
-void ShowMessageBox(const std::string& title, const std::string& text);  // UTF-8
+void ShowMessageBox(const std::string& title, const std::string& text);  // UTF-8, modal
 
 }  // namespace native

@@ -295,11 +295,45 @@ TEST_F(TimerRuleTest, AnExceptionFromOnTimerIsShownAndTheEventsGoOn) {
     std::vector<std::string> shown;
     auto saved = Application->OnShowMessage;
     Application->OnShowMessage = [&](const std::string& m) { shown.push_back(m); };
-    counter.also = [] { throw Exception("tick failed"); };
+    counter.also = [this] {
+        if (counter.n == 2) throw EAbort();  // silently
+        throw Exception("tick failed");
+    };
     WakeAt(30);
     Application->OnShowMessage = saved;
     EXPECT_EQ(counter.n, 3);
-    EXPECT_EQ(shown, (std::vector<std::string>(3, "tick failed")));
+    EXPECT_EQ(shown, (std::vector<std::string>(2, "tick failed")));
+}
+
+TEST_F(TimerRuleTest, ADisabledTimerOrOneWithoutIntervalDeliversNothing) {
+    timer->SetEnabled(false);
+    EXPECT_EQ(native::null::WakeInterval(*timer), 0u);
+    WakeAt(100);  // a stray wake-up
+    timer->Tick();
+    EXPECT_EQ(counter.n, 0);
+    timer->SetEnabled(true);
+    timer->SetInterval(0);
+    EXPECT_EQ(native::null::WakeInterval(*timer), 0u);
+    WakeAt(200);
+    EXPECT_EQ(counter.n, 0);
+}
+
+TEST_F(TimerRuleTest, ANewIntervalOrEnablingStartsANewScheduleFromThatMoment) {
+    native::null::SetClock(35 * 1000000);
+    timer->SetInterval(100);  // from 35 ms on
+    EXPECT_EQ(native::null::WakeInterval(*timer), 100u);
+    WakeAt(135);
+    EXPECT_EQ(counter.n, 1);
+    WakeAt(334);  // one owed (at 235), the next not yet due
+    EXPECT_EQ(counter.n, 2);
+
+    timer->SetEnabled(false);
+    native::null::SetClock(1000 * 1000000);
+    timer->SetEnabled(true);  // from 1000 ms on, nothing owed from before
+    WakeAt(1100);
+    EXPECT_EQ(counter.n, 3);
+    WakeAt(1300);
+    EXPECT_EQ(counter.n, 5);
 }
 
 // Start-up: what escapes the main form's first showing and activation

@@ -1,4 +1,5 @@
 // The application object and its message loop.
+#include "forms/Application.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
 
@@ -7,6 +8,7 @@
 #include <QStyleFactory>
 
 #include <cstdlib>
+#include <string>
 
 namespace native {
 
@@ -21,9 +23,10 @@ void InitializeApplication() {
     // which waits for a completion event after every flush (a third less
     // CPU over a run, measured under Xvfb). The user's own choice stands.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
+    // The program's name is the X11 window class the desktop knows it by.
+    static std::string name = Application->ProgramName.empty() ? "forms" : Application->ProgramName;
     static int argc = 1;
-    static char name[] = "vedeni-tepla";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {name.data(), nullptr};
     StartFonts();
     auto* app = new QApplication(argc, argv);  // lives until the process ends
     app->setQuitOnLastWindowClosed(false);
@@ -34,12 +37,12 @@ void InitializeApplication() {
     InstallAccessibility();
 }
 
+bool LoopBlocks() { return true; }
 void RunMessageLoop() { QApplication::exec(); }
 void QuitMessageLoop() { QCoreApplication::quit(); }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
     EnsureFonts();
-    TFrameSuspended paintAsUsual;
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the Qt backend's own files share; nothing outside native/qt sees it.
 #include "forms/Control.h"
+#include "forms/native/Inbound.h"
 
 #include <QColor>
 #include <QCursor>
@@ -44,28 +45,6 @@ void EnsureFonts();
 // Starts fontconfig's start-up on a thread of its own.
 void StartFonts();
 
-// Frame batching (QtFrame.cpp): what a timer event changes is painted at
-// once when its handlers are done, in one frame.
-void Invalidate(QWidget* w, const QRect& r);
-class TFrame {
-public:
-    TFrame();
-    ~TFrame();
-    TFrame(const TFrame&) = delete;
-    TFrame& operator=(const TFrame&) = delete;
-};
-// A modal loop inside a frame (a message box) paints as usual meanwhile.
-class TFrameSuspended {
-public:
-    TFrameSuspended();
-    ~TFrameSuspended();
-    TFrameSuspended(const TFrameSuspended&) = delete;
-    TFrameSuspended& operator=(const TFrameSuspended&) = delete;
-
-private:
-    const int FDepth;
-};
-
 // Paints the graphic controls of `control` over the paint event's region
 // (QtCanvas.cpp).
 void PaintControls(QPainter& p, const TWinControl& control, const QRegion& region, const TColor* background);
@@ -104,42 +83,41 @@ protected:
 
 template <class Base>
 bool TControlWidget<Base>::event(QEvent* e) {
-    auto alive = FWin.LifeToken();
+    bool alive = true;
     switch (e->type()) {
-    case QEvent::Enter:
-        FWin.MouseMoved(int(static_cast<QEnterEvent*>(e)->position().x()), int(static_cast<QEnterEvent*>(e)->position().y()));
-        if (!alive.expired()) FWin.MouseEntered();
+    case QEvent::Enter: {
+        const QPointF at = static_cast<QEnterEvent*>(e)->position();
+        alive = inbound::PointerMoved(FWin, int(at.x()), int(at.y())) && inbound::PointerEntered(FWin);
         break;
-    case QEvent::Leave: FWin.MouseLeft(); break;
+    }
+    case QEvent::Leave: alive = inbound::PointerLeft(FWin); break;
     default: break;
     }
-    return alive.expired() || Base::event(e);
+    return !alive || Base::event(e);
 }
 
 template <class Base>
 void TControlWidget<Base>::mousePressEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (e->button() != Qt::LeftButton || !FWin.MousePressed(at.x(), at.y())) Base::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton || !inbound::PointerPressed(FWin, at.x(), at.y()).Taken) Base::mousePressEvent(e);
 }
 
 template <class Base>
 void TControlWidget<Base>::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (e->button() != Qt::LeftButton || !FWin.MousePressed(at.x(), at.y())) Base::mouseDoubleClickEvent(e);
+    if (e->button() != Qt::LeftButton || !inbound::PointerPressed(FWin, at.x(), at.y()).Taken) Base::mouseDoubleClickEvent(e);
 }
 
 template <class Base>
 void TControlWidget<Base>::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (e->button() != Qt::LeftButton || !FWin.MouseReleased(at.x(), at.y())) Base::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton || !inbound::PointerReleased(FWin, at.x(), at.y()).Taken) Base::mouseReleaseEvent(e);
 }
 
 template <class Base>
 void TControlWidget<Base>::mouseMoveEvent(QMouseEvent* e) {
-    auto alive = FWin.LifeToken();
     const QPoint at = e->position().toPoint();
-    FWin.MouseMoved(at.x(), at.y());
-    if (alive.expired()) return;
+    if (!inbound::PointerMoved(FWin, at.x(), at.y())) return;
     Base::mouseMoveEvent(e);
     e->accept();  // not on to the parent, which would look beneath this control
 }

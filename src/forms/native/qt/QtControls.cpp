@@ -3,13 +3,13 @@
 // their own, as on the classic desktop: the framework paints them on the
 // windowed control they lie on. Their widget is never shown; it keeps the
 // control's place and stands for it to assistive technology.
-#include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/TrackBar.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
+#include "forms/native/qt/QtTesting.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,7 +31,7 @@ class TButtonWidget : public TControlWidget<QPushButton> {
 public:
     TButtonWidget(TButton& button, QWidget* parent) : TControlWidget(button, parent) {
         QObject::connect(this, &QPushButton::clicked, this,
-                         [this] { Application->Deliver(FControl, [this] { FControl.Click(); }); });
+                         [this] { inbound::Clicked(FControl); });
     }
 
 protected:
@@ -87,13 +87,13 @@ protected:
         case Qt::Key_End: key = K::End; break;
         default: QSlider::keyPressEvent(e); return;
         }
-        Application->Deliver(FBar, [&] { FBar.ScrollBy(key); });
+        inbound::ScrollKey(FBar, key);
     }
 
 private:
     void Scrolled(int v) {
         if (FSyncing) return;
-        Application->Deliver(FBar, [&] { FBar.Scrolled(v); });
+        inbound::Scrolled(FBar, v);
     }
     TTrackBar& FBar;
     bool FSyncing = false;
@@ -112,7 +112,21 @@ public:
     QWidget* Widget() const { return FWidget.data(); }
 
     void Invalidate(const TRect& r) override {
-        if (QWidget* w = FWidget.data()) native::Invalidate(w, ToQRect(r));
+        if (QWidget* w = FWidget.data()) w->update(ToQRect(r));
+    }
+    // Qt's repaint of a widget paints what was marked in its whole window
+    // at once: marking the others first and repainting the last paints the
+    // frame in one go. Only the first mark posts a request (Qt drops the
+    // later ones), so a frame that changes one control posts none; a
+    // plain update() would take a second turn of the event loop (a wake-up,
+    // a poll, an eventfd read and write), a hundred times a second.
+    void PaintNow(const std::vector<TRect>& areas, bool more) override {
+        QWidget* w = FWidget.data();
+        if (!w) return;
+        QRegion region;
+        for (const TRect& r : areas) region += ToQRect(r);
+        if (more) w->update(region);
+        else w->repaint(region);
     }
 
     void Changed(unsigned what) override {
@@ -157,6 +171,8 @@ QWidget* WidgetOf(const TControl* control) {
     auto* n = control ? static_cast<TQtControl*>(control->NativeControl()) : nullptr;
     return n ? n->Widget() : nullptr;
 }
+
+QWidget* qt::WidgetOf(const TControl& control) { return native::WidgetOf(&control); }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     QWidget* parent = WidgetOf(control.Parent());

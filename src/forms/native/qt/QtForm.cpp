@@ -106,13 +106,13 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::WindowActivate) Application->Deliver(FForm, [this] { FForm.Activated(); });
+        if (e->type() == QEvent::WindowActivate && !inbound::Activated(FForm)) return true;
         return TControlWidget::event(e);
     }
     // The system asks to close the window (Alt+F4): the framework decides.
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        Application->Deliver(FForm, [this] { FForm.Close(); });
+        inbound::CloseRequested(FForm);
     }
     void paintEvent(QPaintEvent* e) override {
         if (FServerPainted) return;
@@ -144,7 +144,7 @@ void FormChanged(TForm& form, QWidget* w, unsigned what) {
         w->raise();
         w->activateWindow();
     }
-    if (what & (chColor | chState)) Invalidate(w, w->rect());
+    if (what & (chColor | chState)) form.InvalidateRect(TRect::Bounds(0, 0, form.Width(), form.Height()));
 }
 
 }  // namespace native

@@ -2,7 +2,7 @@
 // The Qt backend's sound: "WAVE" resources parsed to PCM once and handed to
 // an output. No Qt here: tests install an output of their own to see what
 // would be heard.
-#include "forms/Wave.h"
+#include "forms/media/Wave.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 // The default sound output, loaded on first use from the module that holds
 // the Qt Multimedia side (vt-sound-qt), so start-up loads no audio stack.
+#include "forms/Application.h"
 #include "forms/native/qt/QtSound.h"
 
 #include <dlfcn.h>
@@ -26,11 +27,10 @@ std::string ExecutableDir() {
 // Beside the executable, in the installed library folder, then in the build tree.
 std::unique_ptr<TSoundOutput> LoadModule() {
     const std::string exe = ExecutableDir();
-    const std::vector<std::string> candidates = {
-        exe + "/libvt-sound-qt.so",
-        exe + "/../lib/vedeni-tepla/libvt-sound-qt.so",
-        VT_SOUND_MODULE_BUILD_PATH,
-    };
+    std::vector<std::string> candidates = {exe + "/libvt-sound-qt.so", VT_SOUND_MODULE_BUILD_PATH};
+    // Installed: in the program's own library folder (see ProgramName).
+    if (!Application->ProgramName.empty())
+        candidates.insert(candidates.begin() + 1, exe + "/../lib/" + Application->ProgramName + "/libvt-sound-qt.so");
     for (const std::string& path : candidates) {
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) continue;

@@ -1,5 +1,6 @@
 // Conversions between the framework's values and Qt's, the classic fonts,
 // and text measuring.
+#include "forms/Application.h"
 #include "forms/Text.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
@@ -61,7 +62,7 @@ const TStandIn* OutlineStandIn(const TFont& f) {
         QFont outline(QStringLiteral("Liberation Sans"));
         outline.setPixelSize(f.Height);
         outline.setBold(f.Bold);
-        const QString sample = ToQString(StandInSample);
+        const QString sample = ToQString(Application->TypicalText());
         const qreal want = QFontMetricsF(font).horizontalAdvance(sample);
         const qreal have = QFontMetricsF(outline).horizontalAdvance(sample);
         const qreal pixels = have > 0 ? f.Height * want / have : f.Height;

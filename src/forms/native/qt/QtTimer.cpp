@@ -13,11 +13,7 @@ class TQtTimer final : public TNativeTimer {
 public:
     explicit TQtTimer(TTimer& timer) : FTimer(timer) {
         FQTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&FQTimer, &QTimer::timeout, [this] {
-            // What the handlers change is painted in one frame.
-            TFrame frame;
-            FTimer.Wake(MonotonicNanoseconds());
-        });
+        QObject::connect(&FQTimer, &QTimer::timeout, [this] { inbound::TimerWoke(FTimer); });
     }
     void Start(unsigned ms) override { FQTimer.start(int(ms)); }
     void Stop() override { FQTimer.stop(); }

@@ -1,5 +1,6 @@
 // The application: common controls, the timer resolution, the message loop
 // with the dialog manager's keyboard handling, and the message box.
+#include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
@@ -7,9 +8,27 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <cctype>
+#include <string>
+
 namespace native {
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
+
+std::wstring WindowClassName(const wchar_t* kind) {
+    const std::string& program = Application->ProgramName;
+    std::wstring name;
+    bool start = true;
+    for (char c : program.empty() ? std::string("forms") : program) {
+        if (c == '-' || c == '_' || c == ' ') {
+            start = true;
+            continue;
+        }
+        name += wchar_t(start ? std::toupper(static_cast<unsigned char>(c)) : c);
+        start = false;
+    }
+    return name + kind;
+}
 
 void InitializeApplication() {
     static bool done = false;
@@ -25,6 +44,8 @@ void InitializeApplication() {
     InitializeDpi();
     RegisterWindowClasses();
 }
+
+bool LoopBlocks() { return true; }
 
 void RunMessageLoop() {
     MSG msg;

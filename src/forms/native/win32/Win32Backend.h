@@ -1,7 +1,7 @@
 #pragma once
 // What the Windows backend's own files share; nothing outside native/win32
 // sees it.
-#include "forms/Bitmap.h"
+#include "forms/media/Bitmap.h"
 #include "forms/Control.h"
 
 #ifndef NOMINMAX
@@ -50,18 +50,11 @@ void DrawScaledPicture(HDC dc, int x, int y, const TBitmapData& picture, const T
 // background, fills the rest with it first.
 void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background);
 
-// What a timer event changed is painted when its handlers are done.
-class TFrame {
-public:
-    TFrame();
-    ~TFrame();
-    TFrame(const TFrame&) = delete;
-    TFrame& operator=(const TFrame&) = delete;
-};
-void Invalidate(HWND hwnd, const RECT& r);
-
 // The instance all windows belong to.
 HINSTANCE ModuleInstance();
+// The name of one of the program's window classes: its ProgramName in
+// capitalised words ("my-program": "MyProgram") followed by `kind`.
+std::wstring WindowClassName(const wchar_t* kind);
 // The control a window of ours stands for.
 TControl* ControlOfWindow(HWND hwnd);
 void RegisterWindowClasses();

@@ -2,6 +2,7 @@
 // at it: logical (96-dpi layout) pixels to device pixels and back, fonts at
 // the scaled size, texts placed where the layout measured them, pictures
 // scaled smoothly.
+#include "forms/Application.h"
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
@@ -46,7 +47,7 @@ int MonitorDpi(HMONITOR monitor) {
 }
 
 int SampleWidth(HFONT font) {
-    static const std::wstring sample = WideFromCp1250(StandInSample);
+    static const std::wstring sample = WideFromCp1250(Application->TypicalText());
     HDC dc = MeasuringDC();
     const HGDIOBJ old = SelectObject(dc, font);
     SIZE size{0, 0};

@@ -1,9 +1,9 @@
 // The decimal separator from the user's regional settings, read on every
 // call so that a change in the settings shows in the next texts.
+#include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
-#include "model/NumberText.h"
 
-char RegionalDecimalSeparator() {
+char native::RegionalDecimalSeparator() {
     wchar_t symbol[8] = {};
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 8) != 2) return '.';  // one character
     // Texts are Windows-1250: only a separator that has a byte there shows.

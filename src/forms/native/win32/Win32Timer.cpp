@@ -1,6 +1,7 @@
 // Wake-ups for the framework's timers from the message loop (WM_TIMER of a
 // message-only window); TTimer keeps the schedule.
 #include "forms/Timer.h"
+#include "forms/native/Inbound.h"
 #include "forms/native/win32/Win32Backend.h"
 
 #include <map>
@@ -10,10 +11,7 @@ namespace {
 
 LRESULT CALLBACK TimerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_TIMER) return DefWindowProcW(h, msg, wp, lp);
-    if (auto* timer = reinterpret_cast<TTimer*>(wp)) {
-        TFrame frame;  // what the handlers change is painted when they are done
-        timer->Wake(MonotonicNanoseconds());
-    }
+    if (auto* timer = reinterpret_cast<TTimer*>(wp)) inbound::TimerWoke(*timer);
     return 0;
 }
 
@@ -23,7 +21,8 @@ HWND TimerWindow() {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = TimerProc;
         wc.hInstance = ModuleInstance();
-        wc.lpszClassName = L"VedeniTeplaTimers";
+        static const std::wstring name = WindowClassName(L"Timers");
+        wc.lpszClassName = name.c_str();
         RegisterClassExW(&wc);
         return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstance(), nullptr);
     }();

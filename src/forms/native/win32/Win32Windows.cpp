@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/TrackBar.h"
+#include "forms/native/Inbound.h"
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
@@ -21,8 +22,12 @@
 namespace native {
 namespace {
 
-constexpr wchar_t FormClass[] = L"VedeniTeplaForm";
 constexpr UINT_PTR SubclassId = 1;
+
+const std::wstring& FormClass() {
+    static const std::wstring name = WindowClassName(L"Form");
+    return name;
+}
 
 class TWinNative;
 
@@ -38,20 +43,14 @@ HBRUSH SolidBrush(TColor color) {
     return b;
 }
 
-int FrameDepth = 0;
-std::vector<HWND> FramePaints;
-std::vector<TWinNative*> AllNatives;  // to rescale on a change of DPI
-
 class TWinNative final : public TNativeControl {
 public:
     TWinNative(TControl& control, HWND hwnd)
         : FControl(control), FHwnd(hwnd), FWin(dynamic_cast<TWinControl*>(&control)),
           FForm(dynamic_cast<TForm*>(&control)), FBar(dynamic_cast<TTrackBar*>(&control)) {
         SetWindowLongPtrW(FHwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        AllNatives.push_back(this);
     }
     ~TWinNative() override {
-        AllNatives.erase(std::find(AllNatives.begin(), AllNatives.end(), this));
         SetWindowLongPtrW(FHwnd, GWLP_USERDATA, 0);
         DestroyWindow(FHwnd);
     }
@@ -59,7 +58,18 @@ public:
     HWND Handle() const { return FHwnd; }
     TControl& Control() const { return FControl; }
 
-    void Invalidate(const TRect& r) override { native::Invalidate(FHwnd, ToDevice(r)); }
+    // Erased: a group box's own painting draws only its frame and caption,
+    // and a transparent label that moved would leave its old ink behind.
+    // A form's painting fills everything and ignores the erase.
+    void Invalidate(const TRect& r) override {
+        const RECT d = ToDevice(r);
+        InvalidateRect(FHwnd, &d, TRUE);
+    }
+    // One window's WM_PAINT at once; the system's children paint their own.
+    void PaintNow(const std::vector<TRect>& areas, bool) override {
+        for (const TRect& r : areas) Invalidate(r);
+        UpdateWindow(FHwnd);
+    }
 
     void Changed(unsigned what) override {
         if (what & chBounds) {
@@ -106,10 +116,7 @@ public:
     void DpiChanged(int dpi, const RECT& suggested) {
         if (FForm == Application->MainForm() && dpi != Dpi()) {
             SetDpi(dpi);
-            for (TWinNative* n : AllNatives) {
-                if (!n->FForm) n->Changed(chBounds | chFont);
-                InvalidateRect(n->FHwnd, nullptr, TRUE);
-            }
+            inbound::ScaleChanged();
         }
         if (FForm->WindowState() == TWindowState::wsMaximized) {
             MONITORINFO info{sizeof info, {}, {}, 0};
@@ -134,30 +141,29 @@ public:
         TWinControl& win = *FWin;
         const int x = ToLogical(GET_X_LPARAM(lp)), y = ToLogical(GET_Y_LPARAM(lp));
         switch (msg) {
-        case WM_MOUSEMOVE: {
-            auto alive = win.LifeToken();
+        case WM_MOUSEMOVE:
             if (!FTracking) {
                 TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, FHwnd, 0};
                 FTracking = TrackMouseEvent(&t);
-                win.MouseEntered();
-                if (alive.expired()) return true;
+                if (!inbound::PointerEntered(win)) return true;
             }
-            win.MouseMoved(x, y);
-            return false;
-        }
+            return !inbound::PointerMoved(win, x, y);
         case WM_MOUSELEAVE:
             FTracking = false;
-            win.MouseLeft();
+            inbound::PointerLeft(win);
             return true;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (!win.MousePressed(x, y)) return false;
+        case WM_LBUTTONDBLCLK: {
+            const HWND hwnd = FHwnd;  // `this` may be gone after the handler
+            const inbound::TPointerResult r = inbound::PointerPressed(win, x, y);
+            if (!r.Taken) return false;
             // The release comes here, wherever the pointer is by then.
-            SetCapture(FHwnd);
+            if (r.Alive) SetCapture(hwnd);
             return true;
+        }
         case WM_LBUTTONUP:
             if (GetCapture() == FHwnd) ReleaseCapture();
-            return win.MouseReleased(x, y);
+            return inbound::PointerReleased(win, x, y).Taken;
         case WM_SETCURSOR:
             if (LOWORD(lp) != HTCLIENT || HWND(wp) != FHwnd) return false;
             SetCursor(CursorHandle());
@@ -166,8 +172,7 @@ public:
         case WM_COMMAND:
             if (HIWORD(wp) == BN_CLICKED && lp) {
                 if (TWinNative* child = NativeOfWindow(HWND(lp))) {
-                    TControl& c = child->Control();
-                    Application->Deliver(c, [&c] { c.Click(); });
+                    inbound::Clicked(child->Control());
                     return true;
                 }
             }
@@ -175,9 +180,7 @@ public:
         case WM_HSCROLL:
             if (lp && LOWORD(wp) != TB_ENDTRACK) {
                 if (TWinNative* child = NativeOfWindow(HWND(lp)); child && child->FBar) {
-                    TTrackBar& bar = *child->FBar;
-                    const int position = int(SendMessageW(HWND(lp), TBM_GETPOS, 0, 0));
-                    Application->Deliver(bar, [&bar, position] { bar.Scrolled(position); });
+                    inbound::Scrolled(*child->FBar, int(SendMessageW(HWND(lp), TBM_GETPOS, 0, 0)));
                     return true;
                 }
             }
@@ -279,11 +282,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         // control in tab order.
         HWND focus = n->LastFocus && IsWindow(n->LastFocus) ? n->LastFocus : GetNextDlgTabItem(hwnd, nullptr, FALSE);
         if (focus && IsWindowEnabled(focus) && IsWindowVisible(focus)) SetFocus(focus);
-        Application->Deliver(form, [&form] { form.Activated(); });
+        inbound::Activated(form);
         return 0;
     }
     case WM_CLOSE:  // Alt+F4 or the system menu: the framework decides
-        Application->Deliver(form, [&form] { form.Close(); });
+        inbound::CloseRequested(form);
         return 0;
     case WM_DPICHANGED:
         n->DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
@@ -341,31 +344,13 @@ void RegisterWindowClasses() {
     wc.hInstance = ModuleInstance();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = LoadIconW(ModuleInstance(), L"MAINICON");
-    wc.lpszClassName = FormClass;
+    wc.lpszClassName = FormClass().c_str();
     RegisterClassExW(&wc);
 }
 
 TControl* ControlOfWindow(HWND hwnd) {
     TWinNative* n = hwnd ? NativeOfWindow(hwnd) : nullptr;
     return n ? &n->Control() : nullptr;
-}
-
-void Invalidate(HWND hwnd, const RECT& r) {
-    // Erased: a group box's own painting draws only its frame and caption,
-    // and a transparent label that moved would leave its old ink behind.
-    // A form's painting fills everything and ignores the erase.
-    InvalidateRect(hwnd, &r, TRUE);
-    if (FrameDepth > 0 && std::find(FramePaints.begin(), FramePaints.end(), hwnd) == FramePaints.end())
-        FramePaints.push_back(hwnd);
-}
-
-TFrame::TFrame() { ++FrameDepth; }
-TFrame::~TFrame() {
-    if (--FrameDepth > 0) return;
-    std::vector<HWND> windows;
-    windows.swap(FramePaints);
-    for (HWND w : windows)
-        if (IsWindow(w)) UpdateWindow(w);
 }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
@@ -378,7 +363,7 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
         // background never hides the window in front of it.
         TForm* main = Application->MainForm();
         auto* owner = main && main != &control ? static_cast<TWinNative*>(main->NativeControl()) : nullptr;
-        hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, ToDevice(control.Width()),
+        hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass().c_str(), L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, ToDevice(control.Width()),
                                ToDevice(control.Height()), owner ? owner->Handle() : nullptr, nullptr, ModuleInstance(), nullptr);
     } else if (!parent || !control.IsWindowed()) {
         return nullptr;  // graphic controls are painted by their parent

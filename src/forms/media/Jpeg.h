@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/Bitmap.h"
+#include "forms/media/Bitmap.h"
 
 #include <span>
 #include <string>

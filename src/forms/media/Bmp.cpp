@@ -1,6 +1,6 @@
 #include <cstddef>  // Bitmap.h uses size_t without including it
 
-#include "forms/Bmp.h"
+#include "forms/media/Bmp.h"
 
 #include "forms/Exception.h"
 

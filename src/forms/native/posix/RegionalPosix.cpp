@@ -1,5 +1,6 @@
-// The decimal separator from the POSIX locale settings.
-#include "model/NumberText.h"
+// The decimal separator from the POSIX locale settings, for any backend on
+// a POSIX system.
+#include "forms/native/Native.h"
 
 #include <cstdlib>
 #include <langinfo.h>
@@ -30,7 +31,7 @@ char SeparatorOfLocale(const std::string& name) {
 
 }  // namespace
 
-char RegionalDecimalSeparator() {
+char native::RegionalDecimalSeparator() {
     // Opening a locale costs far more than a timer tick can spare, so
     // remember the answer for the last locale name seen.
     thread_local std::string lastName;

@@ -1,4 +1,4 @@
-#include "forms/Wave.h"
+#include "forms/media/Wave.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include <cstddef>  // Bitmap.h uses size_t without including it
 
-#include "forms/Jpeg.h"
+#include "forms/media/Jpeg.h"
 
 #include "forms/Exception.h"
 

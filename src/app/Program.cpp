@@ -1,0 +1,13 @@
+#include "app/Program.h"
+
+#include "forms/Application.h"
+
+void NameProgram() {
+    Application->Title = "Veden\xED tepla";  // Windows-1250
+    // The X11 window class (the desktop entry's), the Windows window
+    // classes ("VedeniTeplaForm").
+    Application->ProgramName = "vedeni-tepla";
+    // The captions drawn in MS Sans Serif: what its outline stand-in must
+    // match in width above scale 1.
+    Application->SampleText = "Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm";
+}
