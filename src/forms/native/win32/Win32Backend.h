@@ -20,6 +20,9 @@ std::wstring WideFromUtf8(const std::string& text);
 COLORREF ToColorRef(TColor c);
 // The font for `font`, made once and kept for the program's life.
 HFONT FontHandle(const TFont& font);
+// The face GDI is asked for in place of the layout's `name`: the program's
+// carried stand-in where the system lacks the face, else the name itself.
+std::wstring FaceName(const std::string& name);
 // A new font of `font`'s weight, `pixels` high (em), in `face`.
 HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face);
 // A memory DC for measuring, alive as long as the program.

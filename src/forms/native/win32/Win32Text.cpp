@@ -1,5 +1,6 @@
 // Texts, colours and fonts for GDI.
 #include "forms/native/Native.h"
+#include "forms/native/NativeResources.h"
 #include "forms/native/win32/Win32Backend.h"
 
 #include <algorithm>
@@ -30,6 +31,54 @@ HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face) {
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
+namespace {
+// A face the system may lack and the font the program may carry in its
+// place (resource type "TRUETYPE"): "Arial Narrow" comes with office
+// suites, not with Windows; Liberation Sans Narrow has its metrics.
+struct TStandIn {
+    const wchar_t* Face;
+    const wchar_t* Family;  // the carried font's family name
+    const char* Resource;
+    enum { Unknown, System, Carried, Neither } State = Unknown;
+};
+TStandIn StandIns[] = {{L"Arial Narrow", L"Liberation Sans Narrow", "LiberationSansNarrow"}};
+
+// Whether the font mapper gives `face` itself rather than another.
+bool SystemHasFace(const wchar_t* face) {
+    HFONT probe = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    HDC dc = MeasuringDC();
+    const HGDIOBJ old = SelectObject(dc, probe);
+    wchar_t used[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, used);
+    SelectObject(dc, old);
+    DeleteObject(probe);
+    return _wcsicmp(used, face) == 0;
+}
+}  // namespace
+
+std::wstring FaceName(const std::string& name) {
+    std::wstring face = WideFromCp1250(name);
+    for (TStandIn& s : StandIns) {
+        if (_wcsicmp(face.c_str(), s.Face) != 0) continue;
+        if (s.State == TStandIn::Unknown) {
+            s.State = TStandIn::Neither;
+            if (SystemHasFace(s.Face)) {
+                s.State = TStandIn::System;
+            } else if (const auto data = FindEmbeddedResource("TRUETYPE", s.Resource)) {
+                // For this process alone: nothing is installed, nothing
+                // outlives the program.
+                DWORD fonts = 0;
+                if (AddFontMemResourceEx(const_cast<unsigned char*>(data->data()), DWORD(data->size()), nullptr, &fonts) && fonts > 0)
+                    s.State = TStandIn::Carried;
+            }
+        }
+        if (s.State == TStandIn::Carried) return s.Family;
+        break;
+    }
+    return face;
+}
+
 std::wstring WideFromCp1250(const std::string& text) { return Wide(1250, text); }
 std::wstring WideFromUtf8(const std::string& text) { return Wide(CP_UTF8, text); }
 
@@ -46,7 +95,7 @@ HFONT FontHandle(const TFont& font) {
     static std::vector<TEntry> cache;  // a handful of fonts, never freed
     for (const TEntry& e : cache)
         if (e.Font == font) return e.Handle;
-    HFONT h = MakeFont(font, font.Height, WideFromCp1250(font.Name).c_str());
+    HFONT h = MakeFont(font, font.Height, FaceName(font.Name).c_str());
     cache.push_back({font, h});
     return h;
 }
