@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace native {
 
@@ -48,10 +49,14 @@ HFONT ControlFont(const TFont& font);
 void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring& text, POINT origin, const RECT& clip);
 void DrawScaledPicture(HDC dc, int x, int y, const TBitmapData& picture, const TRect& source, POINT origin);
 
-// Paints `control`'s graphic controls over `update` on `dc` (client
-// device pixels), through an off-screen bitmap copied in one piece; with a
-// background, fills the rest with it first.
-void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background);
+// Paints `control`'s graphic controls over the `update` rectangles on `dc`
+// (client device pixels), through an off-screen bitmap copied in one
+// piece; with a background, fills the rest of them with it first. Without
+// one, the rectangles must be one: what the window drew there is kept.
+void PaintGraphics(HDC dc, const TWinControl& control, const std::vector<RECT>& update, const TColor* background);
+// The rectangles of a paint DC's update region within `bounds`, client
+// device pixels; `bounds` itself when the DC cannot tell.
+std::vector<RECT> UpdateRects(HDC dc, const RECT& bounds);
 
 // What a timer event changed is painted when its handlers are done.
 class TFrame {
