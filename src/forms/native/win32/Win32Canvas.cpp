@@ -31,10 +31,14 @@ public:
             PaintScaledText(FDC, font, x, y, wide, FOrigin, Local(ToDevice(clip)));
             return;
         }
-        const HGDIOBJ old = SelectObject(FDC, FontHandle(font));
+        // Left selected: the DC is the paints' own, and fonts live as long
+        // as the program.
+        if (const HFONT f = FontHandle(font); f != FFont) {
+            SelectObject(FDC, f);
+            FFont = f;
+        }
         RECT rc = Local(ToRECT(clip));
         ExtTextOutW(FDC, x - FOrigin.x, y - FOrigin.y, ETO_CLIPPED, &rc, wide.c_str(), UINT(wide.size()), nullptr);
-        SelectObject(FDC, old);
     }
 
     int TextWidth(const TFont& font, const std::string& text) override { return TextExtent(font, text).Width; }
@@ -65,6 +69,7 @@ private:
     }
     HDC FDC;
     POINT FOrigin;
+    HFONT FFont = nullptr;
 };
 
 }  // namespace

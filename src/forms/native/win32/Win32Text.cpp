@@ -100,16 +100,39 @@ HFONT FontHandle(const TFont& font) {
     return h;
 }
 
-TTextSize TextExtent(const TFont& font, const std::string& text) {
+namespace {
+// The measuring DC with `font` in it. The font stays selected: readings are
+// measured on every change, mostly in the font measured last. Whoever
+// selects another font there puts the one before back.
+HDC MeasuringDCWith(HFONT font) {
+    static HFONT current = nullptr;
     HDC dc = MeasuringDC();
-    const HGDIOBJ old = SelectObject(dc, FontHandle(font));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    if (font != current) {
+        SelectObject(dc, font);
+        current = font;
+    }
+    return dc;
+}
+}  // namespace
+
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    struct THeight {
+        TFont Font;
+        int Height;
+    };
+    static std::vector<THeight> heights;  // a handful of fonts
+    const HFONT handle = FontHandle(font);
+    HDC dc = MeasuringDCWith(handle);
+    auto it = std::find_if(heights.begin(), heights.end(), [&](const THeight& h) { return h.Font == font; });
+    if (it == heights.end()) {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        it = heights.insert(heights.end(), {font, int(tm.tmHeight)});
+    }
     SIZE size{0, 0};
     const std::wstring wide = WideFromCp1250(text);
     if (!wide.empty()) GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-    SelectObject(dc, old);
-    return {int(size.cx), int(tm.tmHeight)};
+    return {int(size.cx), it->Height};
 }
 
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
@@ -122,12 +145,8 @@ std::optional<double> TextOffset(const TFont& font, const std::string& text, siz
     // it ends. One code unit per byte of Windows-1250.
     const std::wstring wide = WideFromCp1250(text.substr(0, index));
     if (wide.size() != index) return std::nullopt;
-    HDC dc = MeasuringDC();
-    const HGDIOBJ old = SelectObject(dc, FontHandle(font));
     SIZE size{0, 0};
-    const BOOL ok = GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-    SelectObject(dc, old);
-    if (!ok) return std::nullopt;
+    if (!GetTextExtentPoint32W(MeasuringDCWith(FontHandle(font)), wide.c_str(), int(wide.size()), &size)) return std::nullopt;
     return double(size.cx);
 }
 
