@@ -1,14 +1,18 @@
 // The floor for the Windows program: a bare 800 x 450 window whose 10 ms
 // timer redraws one text, for as many events as the program's run has.
 // Prints the same figures as WinPace.
+#include "GdiCount.h"
+
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+const bool Counting = std::getenv("VT_GDI_COUNT") != nullptr;  // as in WinPace
 long Events = 0;
 Clock::time_point Start;
 
@@ -26,11 +30,13 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (Events == 0) {
             Start = Clock::now();
             Cpu0 = CpuSeconds();
+            if (Counting) gdicount::Reset();
         }
         if (++Events > 3000) {
             const double wall = std::chrono::duration<double>(Clock::now() - Start).count();
             std::printf("pace %.4f\nevents_per_s %.2f\ncpu_percent %.2f\nevents %ld\nwall_s %.3f\n",
                         3000 * 0.01 / wall, 3000 / wall, 100 * (CpuSeconds() - Cpu0) / wall, 3000L, wall);
+            if (Counting) gdicount::Print(stdout, 3000);
             std::fflush(stdout);
             ExitProcess(0);
         }
@@ -53,6 +59,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int main() {
+    if (Counting) gdicount::Install();
     timeBeginPeriod(1);  // as the program does
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;

@@ -2,6 +2,7 @@
 // one full run (3,000 timer events, 30 simulated seconds). Prints the pace
 // (simulated seconds per wall second), timer events per second and the
 // process's CPU over the run, as bench_pace does on Linux.
+#include "GdiCount.h"
 #include "app/Program.h"
 #include "app/main.h"
 #include "app/pozadi.h"
@@ -14,10 +15,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// VT_GDI_COUNT=1: per timer event, the calls to the system and the pixels
+// copied (GdiCount.h); the CPU figures of such a run are not the program's.
+const bool Counting = std::getenv("VT_GDI_COUNT") != nullptr;
 
 double CpuSeconds() {
     FILETIME created, exited, kernel, user;
@@ -46,6 +51,7 @@ private:
             FSteps->SetEnabled(false);
             FCpu0 = CpuSeconds();
             FStart = Clock::now();
+            if (Counting) gdicount::Reset();
             Form1->Button1->Click();
         }
     }
@@ -58,6 +64,7 @@ private:
         // 3,000 events of 10 ms: 30 simulated seconds.
         std::printf("pace %.4f\nevents_per_s %.2f\ncpu_percent %.2f\nevents %ld\nwall_s %.3f\n",
                     FEvents * 0.01 / wall, FEvents / wall, 100 * cpu / wall, FEvents, wall);
+        if (Counting) gdicount::Print(stdout, FEvents);
         std::fflush(stdout);
         ExitProcess(0);
     }
@@ -72,6 +79,7 @@ private:
 }  // namespace
 
 int main() {
+    if (Counting) gdicount::Install();
     TProbe probe;
     NameProgram();
     Application->Initialize();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -116,6 +117,14 @@ TEST(MainWindowLayout, AutoSizedLabelsMeasureAsTheLayout) {
                 Form1->Label4->Height());
 }
 
+// The readings' face is Liberation Sans Narrow, the system's or, where
+// fonts-liberation is missing, the program's own copy of it.
+TEST(MainWindowLayout, NarrowFaceIsLiberationSansNarrow) {
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPixelSize(27);
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Sans Narrow");
+}
+
 // Every resource the list names is carried byte for byte, found by its type
 // and name and by nothing else.
 TEST(EmbeddedResources, ListedOnesAreCarriedWhole) {
@@ -137,7 +146,7 @@ TEST(EmbeddedResources, ListedOnesAreCarriedWhole) {
         ASSERT_TRUE(carried);
         EXPECT_TRUE(std::equal(carried->begin(), carried->end(), expected.begin(), expected.end()));
     }
-    EXPECT_EQ(listed, 9);
+    EXPECT_EQ(listed, 10);
 
     EXPECT_FALSE(FindResourceData("RCDATA", "tform1"));
     EXPECT_FALSE(FindResourceData("PICTURE", "TFORM1"));

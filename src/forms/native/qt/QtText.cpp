@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Text.h"
 #include "forms/native/Native.h"
+#include "forms/native/NativeResources.h"
 #include "forms/native/qt/QtBackend.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,12 @@ void EnsureFonts() {
     if (FontThread().joinable()) FontThread().join();
     for (const char* path : {"/usr/share/wine/fonts/ms_sans_serif.ttf", "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf"})
         if (QFontDatabase::addApplicationFont(QString::fromUtf8(path)) >= 0) break;
+    // Without fonts-liberation "Arial Narrow" would fall back to a wider
+    // face and the readings would be cut: the program carries the same file.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow")))
+        if (const auto data = FindEmbeddedResource("TRUETYPE", "LiberationSansNarrow"))
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(data->data()), qsizetype(data->size())));
 }
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {

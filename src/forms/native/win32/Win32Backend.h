@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace native {
 
@@ -20,6 +21,9 @@ std::wstring WideFromUtf8(const std::string& text);
 COLORREF ToColorRef(TColor c);
 // The font for `font`, made once and kept for the program's life.
 HFONT FontHandle(const TFont& font);
+// The face GDI is asked for in place of the layout's `name`: the program's
+// carried stand-in where the system lacks the face, else the name itself.
+std::wstring FaceName(const std::string& name);
 // A new font of `font`'s weight, `pixels` high (em), in `face`.
 HFONT MakeFont(const TFont& font, int pixels, const wchar_t* face);
 // A memory DC for measuring, alive as long as the program.
@@ -45,10 +49,14 @@ HFONT ControlFont(const TFont& font);
 void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring& text, POINT origin, const RECT& clip);
 void DrawScaledPicture(HDC dc, int x, int y, const TBitmapData& picture, const TRect& source, POINT origin);
 
-// Paints `control`'s graphic controls over `update` on `dc` (client
-// device pixels), through an off-screen bitmap copied in one piece; with a
-// background, fills the rest with it first.
-void PaintGraphics(HDC dc, const TWinControl& control, const RECT& update, const TColor* background);
+// Paints `control`'s graphic controls over the `update` rectangles on `dc`
+// (client device pixels), through an off-screen bitmap copied in one
+// piece; with a background, fills the rest of them with it first. Without
+// one, the rectangles must be one: what the window drew there is kept.
+void PaintGraphics(HDC dc, const TWinControl& control, const std::vector<RECT>& update, const TColor* background);
+// The rectangles of a paint DC's update region within `bounds`, client
+// device pixels; `bounds` itself when the DC cannot tell.
+std::vector<RECT> UpdateRects(HDC dc, const RECT& bounds);
 
 // The instance all windows belong to.
 HINSTANCE ModuleInstance();

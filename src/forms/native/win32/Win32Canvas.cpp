@@ -2,6 +2,7 @@
 // painting of a window's graphic controls.
 #include "forms/native/win32/Win32Backend.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace native {
@@ -30,10 +31,14 @@ public:
             PaintScaledText(FDC, font, x, y, wide, FOrigin, Local(ToDevice(clip)));
             return;
         }
-        const HGDIOBJ old = SelectObject(FDC, FontHandle(font));
+        // Left selected: the DC is the paints' own, and fonts live as long
+        // as the program.
+        if (const HFONT f = FontHandle(font); f != FFont) {
+            SelectObject(FDC, f);
+            FFont = f;
+        }
         RECT rc = Local(ToRECT(clip));
         ExtTextOutW(FDC, x - FOrigin.x, y - FOrigin.y, ETO_CLIPPED, &rc, wide.c_str(), UINT(wide.size()), nullptr);
-        SelectObject(FDC, old);
     }
 
     int TextWidth(const TFont& font, const std::string& text) override { return TextExtent(font, text).Width; }
@@ -64,29 +69,85 @@ private:
     }
     HDC FDC;
     POINT FOrigin;
+    HFONT FFont = nullptr;
 };
 
 }  // namespace
 
-void PaintGraphics(HDC dc, const TWinControl& control, const RECT& dirty, const TColor* background) {
+namespace {
+
+// One off-screen buffer for every paint, kept and grown as needed: a new
+// memory DC and bitmap per paint cost an allocation and a font realisation
+// (registry lookups under Wine) a hundred times a second.
+HDC Buffer(HDC like, int w, int h) {
+    static HDC dc = nullptr;
+    static HBITMAP bitmap = nullptr;
+    static int width = 0, height = 0;
+    if (!dc) dc = CreateCompatibleDC(like);
+    if (!dc) return nullptr;
+    if (w > width || h > height) {
+        HBITMAP grown = CreateCompatibleBitmap(like, std::max(w, width), std::max(h, height));
+        if (!grown) return nullptr;
+        SelectObject(dc, grown);
+        if (bitmap) DeleteObject(bitmap);
+        bitmap = grown;
+        width = std::max(w, width);
+        height = std::max(h, height);
+    }
+    return dc;
+}
+
+}  // namespace
+
+std::vector<RECT> UpdateRects(HDC dc, const RECT& bounds) {
+    // A paint DC's system region is the update region, in screen pixels;
+    // asking the DC costs no trip to the window manager.
+    std::vector<RECT> rects;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    POINT org{};
+    if (rgn && GetRandomRgn(dc, rgn, SYSRGN) == 1 && GetDCOrgEx(dc, &org)) {
+        OffsetRgn(rgn, -org.x, -org.y);
+        if (const DWORD size = GetRegionData(rgn, 0, nullptr)) {
+            std::vector<unsigned char> data(size);
+            auto* region = reinterpret_cast<RGNDATA*>(data.data());
+            if (GetRegionData(rgn, size, region)) {
+                const auto* r = reinterpret_cast<const RECT*>(region->Buffer);
+                for (DWORD i = 0; i < region->rdh.nCount; ++i) {
+                    RECT in;
+                    if (IntersectRect(&in, &r[i], &bounds)) rects.push_back(in);
+                }
+            }
+        }
+    }
+    if (rgn) DeleteObject(rgn);
+    if (rects.empty()) rects.push_back(bounds);
+    return rects;
+}
+
+void PaintGraphics(HDC dc, const TWinControl& control, const std::vector<RECT>& dirty, const TColor* background) {
     // Whole logical pixels: the framework paints those.
-    const TRect area = LogicalCover(dirty);
-    const RECT update = ToDevice(area);
+    std::vector<TRect> areas;
+    RECT update{0, 0, 0, 0};
+    for (const RECT& d : dirty) {
+        const TRect area = LogicalCover(d);
+        const RECT r = ToDevice(area);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        areas.push_back(area);
+        UnionRect(&update, &update, &r);
+    }
     const int w = update.right - update.left, h = update.bottom - update.top;
-    if (w <= 0 || h <= 0) return;
-    // Drawn off-screen and copied in one piece: no flicker.
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
-    const HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    if (areas.empty() || w <= 0 || h <= 0) return;
+    // Drawn off-screen, then copied: no flicker. Only the areas are
+    // painted and copied, not the box around them.
+    HDC mem = Buffer(dc, w, h);
+    if (!mem) return;
     if (!background) BitBlt(mem, 0, 0, w, h, dc, update.left, update.top, SRCCOPY);  // what the window drew itself
     {
         TGdiCanvas canvas(mem, POINT{update.left, update.top});
-        control.PaintControls(canvas, {area}, background);
+        control.PaintControls(canvas, areas, background);
     }
-    BitBlt(dc, update.left, update.top, w, h, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, oldBmp);
-    DeleteObject(bmp);
-    DeleteDC(mem);
+    for (const RECT& r : dirty)
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left - update.left, r.top - update.top, SRCCOPY);
 }
 
 }  // namespace native

@@ -93,7 +93,7 @@ const TScaledFont& ScaledFont(const TFont& font) {
             DeleteObject(probe);
             e.Handle = MakeFont(font, have > 0 ? int(std::lround(double(pixels) * want / have)) : pixels, face);
         } else {
-            e.Handle = MakeFont(font, pixels, WideFromCp1250(font.Name).c_str());
+            e.Handle = MakeFont(font, pixels, FaceName(font.Name).c_str());
         }
         SelectObject(dc, e.Handle);
         GetTextMetricsW(dc, &tm);

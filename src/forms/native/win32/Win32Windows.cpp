@@ -266,7 +266,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         const TColor color = form.EffectiveColor();
-        PaintGraphics(dc, form, ps.rcPaint, &color);
+        PaintGraphics(dc, form, UpdateRects(dc, ps.rcPaint), &color);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -318,7 +318,7 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
         if (!GetUpdateRect(hwnd, &update, FALSE)) return DefSubclassProc(hwnd, msg, wp, lp);
         const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
         if (HDC dc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN)) {
-            PaintGraphics(dc, static_cast<TWinControl&>(n->Control()), update, nullptr);
+            PaintGraphics(dc, static_cast<TWinControl&>(n->Control()), {update}, nullptr);
             ReleaseDC(hwnd, dc);
         }
         return r;
