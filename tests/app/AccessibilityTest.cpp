@@ -77,7 +77,7 @@ struct TNodeRow {
     QAccessible::Role role;  // Qt has one role for push buttons and picture buttons
     const char* name;        // UTF-8
     const char* value;       // UTF-8; slider positions as numbers
-    bool focusable = false;  // windowed controls only, as on the classic desktop
+    bool focusable = false;  // from the keyboard
     bool enabled = true;
     bool visible = true;
 };
@@ -92,9 +92,9 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
         {R::Slider, "Průřez dolní tyče", "100", true},
         {R::Slider, "Průřez horní tyče", "100", true, true, false},
         {R::Slider, "Rychlost animace", "1", true},
-        {R::Button, "Spustit komentář", ""},
-        {R::Button, "Zastavit komentář", ""},
-        {R::Button, "Zavřít", ""},
+        {R::Button, "Spustit komentář", "", true},
+        {R::Button, "Zastavit komentář", "", true},
+        {R::Button, "Zavřít", "", true},
         {R::Graphic, "Vedení tepla tyčemi různého průřezu", ""},
         {R::StaticText, "Teplota horní tyče", "0 °C"},
         {R::StaticText, "Čas ohřevu horní tyče", "0 s"},

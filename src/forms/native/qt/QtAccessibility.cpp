@@ -244,6 +244,7 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
 
 void ApplyTabOrder(const TControl& control) {
     QWidget* previous = nullptr;
+    QWidget* first = nullptr;
     for (const TWinControl* c : TWinControl::WindowTabOrder(control)) {
         QWidget* w = WidgetOf(c);
         // Qt keeps widgets that never take the focus (group boxes) out of
@@ -251,6 +252,26 @@ void ApplyTabOrder(const TControl& control) {
         if (!w || w->focusPolicy() == Qt::NoFocus) continue;
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
+        if (!first) first = w;
+    }
+    // Drawn tab stops after the windowed controls.
+    for (const TControl* c : TWinControl::DrawnTabStops(control)) {
+        QWidget* w = WidgetOf(c);
+        if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+        if (!first) first = w;
+    }
+    // Qt's ring runs through the window, and Qt gives the focus to what
+    // follows it there, which need not be the first in this order: a
+    // window not yet shown is told which control starts with the focus.
+    if (first && !first->window()->isVisible()) {
+        QWidget* start = first;
+        while (start && !(start->isEnabled() && start->isVisibleTo(start->window()))) {
+            start = start->nextInFocusChain();
+            if (start == first) start = nullptr;
+        }
+        if (start) start->setFocus(Qt::TabFocusReason);
     }
 }
 
