@@ -71,10 +71,12 @@ void TForm1::FormCreate(TObject*) {
     SetColor(RGB(247, 247, 239));
     trcS1Change(this);
     trcS2Change(this);
+    TrackBar1Change(this);
     TickStep = 1.0f;
 }
 
-void TForm1::CrossSectionChanged(const TTrackBar* slider, TLabel* unitText, TLabel* exponent) {
+void TForm1::CrossSectionChanged(TTrackBar* slider, TLabel* unitText, TLabel* exponent) {
+    slider->SetAccessibleValue(CrossSectionSpokenText(slider->Position()));
     unitText->SetCaption(CrossSectionUnitText(slider->Position()));
     // The exponent "2" follows the text, whatever its width.
     exponent->SetLeft(unitText->Left() + unitText->Width() + 2);
@@ -138,6 +140,7 @@ void TForm1::Button3Click(TObject*) {
 }
 
 void TForm1::TrackBar1Change(TObject*) {
+    TrackBar1->SetAccessibleValue(SpeedSpokenText(TrackBar1->Position()));
     if (auto step = StepForSpeed(TrackBar1->Position())) TickStep = *step;
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Exception.h"
+#include "forms/Form.h"
 
 #include <algorithm>
 
@@ -113,6 +114,15 @@ void TControl::SetAccessibleName(const std::string& name) {
 
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
+    if ((what & native::chText) && FAccessibleLive && !Loading()) {
+        const TControl* top = this;
+        while (top->FParent) top = top->FParent;
+        if (auto* form = const_cast<TForm*>(dynamic_cast<const TForm*>(top)); form && form->Visible()) {
+            auto alive = LifeToken();
+            form->Announcer().Changed(*this);
+            if (alive.expired()) return;
+        }
+    }
     if (what & ~native::chBounds) LookChanged(what);
     if (FAutoSize && !Loading() && (what & (native::chText | native::chFont | native::chPicture)))
         AdjustSize();

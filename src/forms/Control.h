@@ -67,6 +67,13 @@ public:
     // changes at a calm rate, and always of the last one.
     bool AccessibleLive() const { return FAccessibleLive; }
     void SetAccessibleLive(bool v) { FAccessibleLive = v; }
+    // What assistive technology says of its value, e.g. a slider's
+    // position in the unit it means; empty: the bare number. UTF-8, unlike
+    // the other texts: units need characters Windows-1250 lacks ("cm²").
+    const std::string& AccessibleValue() const { return FAccessibleValue; }
+    void SetAccessibleValue(const std::string& text) { Assign(FAccessibleValue, text, native::chAccessible); }
+    // Its window's announcer told assistive technology of it (chAnnounce).
+    void Announced() { Changed(native::chAnnounce); }
 
     virtual bool IsWindowed() const { return false; }
 
@@ -133,6 +140,7 @@ private:
     TCursor FCursor = TCursor::crDefault;
     bool FAutoSize = false;
     std::string FAccessibleName;
+    std::string FAccessibleValue;
     bool FAccessibleLive = false;
     bool FPressed = false;
     bool FTabStop = false;

@@ -1,5 +1,6 @@
 #pragma once
 // A top-level window built from a stored layout.
+#include "forms/Announcer.h"
 #include "forms/Control.h"
 #include "forms/Published.h"
 
@@ -47,7 +48,13 @@ public:
 
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
+    // The calm sentences assistive technology hears of the live readings
+    // (Announcer.h); the native side presents Announcement() on chAnnounce.
+    TAnnouncer& Announcer();
+    const std::string& Announcement() const;
+
 private:
+    std::unique_ptr<TAnnouncer> FAnnouncer;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     TPosition FPosition = TPosition::poDesigned;
     TWindowState FWindowState = TWindowState::wsNormal;

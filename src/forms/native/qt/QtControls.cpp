@@ -182,7 +182,7 @@ public:
             FStandIn->Sync();
             if (what & chTabOrder) ApplyTabOrder(FControl);
         }
-        if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
+        if (what & (chText | chAccessible | chAnnounce)) AccessibleChanged(FControl, w, what);
     }
 
 private:
