@@ -59,16 +59,16 @@ expect_tab() {
     local n
     n=$(lines)
     key Tab
-    hear "$n" 5 "$1" "$2"
+    hear "$n" 20 "$1" "$2"
 }
 expect_tab "Reset" "Reset"
 expect_tab "Průřez dolní tyče 10[.,]00 cm²" "the lower rod's slider with its cross-section"
 n=$(lines)
 key Left
-hear "$n" 5 "9[.,]90 cm²" "the new cross-section after Left"
+hear "$n" 20 "9[.,]90 cm²" "the new cross-section after Left"
 n=$(lines)
 key Home
-hear "$n" 5 "1[.,]00 cm²" "the thinnest cross-section after Home"
+hear "$n" 20 "1[.,]00 cm²" "the thinnest cross-section after Home"
 if said_since 0 | grep -qxE "[0-9]+"; then
     fail "Orca said a bare slider position: $(said_since 0 | grep -xE '[0-9]+' | head -n3 | tr '\n' ' ')"
 else
@@ -77,7 +77,7 @@ fi
 expect_tab "Rychlost animace normální" "the speed slider, normal"
 n=$(lines)
 key End
-hear "$n" 5 "desetinásobná" "tenfold speed after End"
+hear "$n" 20 "desetinásobná" "tenfold speed after End"
 expect_tab "Spustit komentář" "the commentary button"
 expect_tab "Zastavit komentář" "the stop button"
 expect_tab "Zavřít" "the close glyph"
@@ -90,8 +90,10 @@ key Tab
 n=$(lines)
 t0=$SECONDS
 key space
-hear "$n" 5 "Teplota horní tyče [0-9]+ °C" "the upper rod's temperature during the run"
-wait_until 15 sh -c "grep -c 'Čas ohřevu dolní tyče 30[.,]00 s' '$ORCA_LOG' | grep -qv '^0$'"
+hear "$n" 20 "Teplota horní tyče [0-9]+ °C" "the upper rod's temperature during the run"
+# Orca answers each key the program hands it; on a busy machine that can
+# take seconds, and the run starts only then.
+wait_until 60 sh -c "grep -c 'SPEECH OUTPUT.*Čas ohřevu dolní tyče 30[.,]00 s' '$ORCA_LOG' | grep -qv '^0$'"
 run=$(said_since "$n" | grep -E "Teplota|Čas")
 count=$(grep -c . <<<"$run")
 log "announcements of the run ($count in $((SECONDS - t0)) s):"
