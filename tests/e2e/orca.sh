@@ -26,7 +26,20 @@ wait_until 10 bus_up || { log "FATAL: the accessibility bus did not start"; cat 
 
 ORCA_LOG="$E2E_TMP/orca.log"
 mkdir -p "$HOME/.local/share/orca"
-orca --replace --debug-file "$ORCA_LOG" >"$E2E_TMP/orca-out.log" 2>&1 &
+# Orca writes its debug file in blocks; line by line, a test can follow it.
+cat >"$E2E_TMP/orca-lines.py" <<'EOF'
+import builtins, runpy, sys
+log = sys.argv[sys.argv.index("--debug-file") + 1]
+plain_open = builtins.open
+def line_open(file, mode="r", *args, **kwargs):
+    if file == log and "w" in mode and not args:
+        kwargs.setdefault("buffering", 1)
+    return plain_open(file, mode, *args, **kwargs)
+builtins.open = line_open
+sys.argv[0] = "/usr/bin/orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+EOF
+/usr/bin/python3 "$E2E_TMP/orca-lines.py" --replace --debug-file "$ORCA_LOG" >"$E2E_TMP/orca-out.log" 2>&1 &
 EXTRA_PIDS+=($!)
 wait_until 20 grep -qs "SPEECH OUTPUT" "$ORCA_LOG" || wait_until 10 grep -qs "ORCA: " "$ORCA_LOG" ||
     { log "FATAL: Orca did not start"; tail -n 20 "$E2E_TMP/orca-out.log"; exit 2; }
