@@ -72,11 +72,14 @@ void TForm1::FormCreate(TObject*) {
     SetColor(RGB(247, 247, 239));
     trcS1Change(this);
     trcS2Change(this);
+    TrackBar1Change(this);
     TickStep = 1.0f;
 }
 
-void TForm1::CrossSectionChanged(const TTrackBar* slider, TLabel* unitText, TLabel* exponent) {
-    unitText->SetCaption(CrossSectionUnitText(slider->Position(), RegionalDecimalSeparator()));
+void TForm1::CrossSectionChanged(TTrackBar* slider, TLabel* unitText, TLabel* exponent) {
+    const char separator = RegionalDecimalSeparator();
+    slider->SetAccessibleValue(CrossSectionSpokenText(slider->Position(), separator));
+    unitText->SetCaption(CrossSectionUnitText(slider->Position(), separator));
     // The exponent "2" follows the text, whatever its width.
     exponent->SetLeft(unitText->Left() + unitText->Width() + 2);
     SizeRods();
@@ -139,6 +142,7 @@ void TForm1::Button3Click(TObject*) {
 }
 
 void TForm1::TrackBar1Change(TObject*) {
+    TrackBar1->SetAccessibleValue(SpeedSpokenText(TrackBar1->Position()));
     if (auto step = StepForSpeed(TrackBar1->Position())) TickStep = *step;
 }
 

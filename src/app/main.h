@@ -78,7 +78,7 @@ public:
     void Image22MouseLeave(TObject* sender);
 
 private:
-    void CrossSectionChanged(const TTrackBar* slider, TLabel* unitText, TLabel* exponent);
+    void CrossSectionChanged(TTrackBar* slider, TLabel* unitText, TLabel* exponent);
     void SizeRods();
     void ShowCrossSections();
     static void ShowReading(const RodReading& reading, TLabel* temperature, TShape* heated,

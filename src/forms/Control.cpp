@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Exception.h"
 #include "forms/Frame.h"
+#include "forms/Form.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ void TControl::CreateNative() {
     if (FNative) return;
     FNative = native::CreateControl(*this);
     // A new window takes its place in the tab order.
-    if (FNative && IsWindowed()) FNative->Changed(native::chTabOrder);
+    if (FNative && (IsWindowed() || FTabStop)) FNative->Changed(native::chTabOrder);
     if (auto* win = dynamic_cast<TWinControl*>(this))
         for (TControl* child : win->FControls) child->CreateNative();
 }
@@ -114,6 +115,15 @@ void TControl::SetAccessibleName(const std::string& name) {
 
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
+    if ((what & native::chText) && FAccessibleLive && !Loading()) {
+        const TControl* top = this;
+        while (top->FParent) top = top->FParent;
+        if (auto* form = const_cast<TForm*>(dynamic_cast<const TForm*>(top)); form && form->Visible()) {
+            auto alive = LifeToken();
+            form->Announcer().Changed(*this);
+            if (alive.expired()) return;
+        }
+    }
     if (what & ~native::chBounds) LookChanged(what);
     if (FAutoSize && !Loading() && (what & (native::chText | native::chFont | native::chPicture)))
         AdjustSize();
@@ -137,6 +147,19 @@ void TControl::Dispatch(TMessage& message) {
     case LM_LBUTTONDOWN:
         FPressed = true;
         break;
+    case LM_KEYDOWN:
+        // Enter presses at once; Space on its release, as a push button does.
+        if (message.WParam == LK_RETURN) {
+            if (FEnabled && FFocused) Click();
+        } else if (message.WParam == LK_SPACE) {
+            FSpaceDown = FFocused;
+        }
+        break;
+    case LM_KEYUP:
+        if (message.WParam != LK_SPACE || !FSpaceDown) break;
+        FSpaceDown = false;
+        if (FEnabled && FFocused) Click();
+        break;
     case LM_LBUTTONUP: {
         if (!FPressed) break;
         FPressed = false;
@@ -151,6 +174,13 @@ void TControl::Dispatch(TMessage& message) {
 }
 
 void TControl::Click() { OnClick(this); }
+
+void TControl::FocusChanged(bool focused) {
+    FSpaceDown = false;
+    if (focused == FFocused) return;
+    FFocused = focused;
+    if (FParent && !IsWindowed()) FParent->InvalidateRect(TWinControl::FocusMarkArea(BoundsRect()));
+}
 
 bool TControl::Perform(TMessage& message) {
     return Application->Deliver(*this, [&] { Dispatch(message); });
@@ -175,6 +205,7 @@ bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value
     } else if (name == "AutoSize") SetAutoSize(value.AsBool());
     else if (name == "AccessibleName") SetAccessibleName(value.AsText());
     else if (name == "AccessibleLive") SetAccessibleLive(value.AsBool());
+    else if (name == "TabStop") SetTabStop(value.AsBool());
     else if (name == "OnClick") OnClick = value.AsNotifyEvent();
     else return TComponent::ReadProperty(name, value);
     return true;
@@ -224,6 +255,52 @@ std::vector<TWinControl*> TWinControl::WindowTabOrder(const TControl& control) {
     return order;
 }
 
+namespace {
+void CollectDrawnTabStops(const TWinControl& parent, std::vector<TControl*>& list) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (auto* win = dynamic_cast<TWinControl*>(c)) CollectDrawnTabStops(*win, list);
+        else if (c->TabStop()) list.push_back(c);
+    }
+}
+
+// A ring of alternating black and white squares shows on any background.
+void PaintFocusMark(TCanvas& canvas, const TRect& bounds, const std::vector<TRect>& areas) {
+    const TRect outer = TWinControl::FocusMarkArea(bounds);
+    const TRect sides[] = {{outer.Left, outer.Top, outer.Right, outer.Top + 2},
+                           {outer.Left, outer.Bottom - 2, outer.Right, outer.Bottom},
+                           {outer.Left, outer.Top + 2, outer.Left + 2, outer.Bottom - 2},
+                           {outer.Right - 2, outer.Top + 2, outer.Right, outer.Bottom - 2}};
+    for (const TRect& area : areas) {
+        for (const TRect& side : sides) {
+            const TRect part = side.Intersect(area);
+            if (part.Empty()) continue;
+            for (int y = part.Top - (part.Top - outer.Top) % 2; y < part.Bottom; y += 2)
+                for (int x = part.Left - (part.Left - outer.Left) % 2; x < part.Right; x += 2) {
+                    const bool dark = ((x - outer.Left) / 2 + (y - outer.Top) / 2) % 2 == 0;
+                    const TRect dot = TRect::Bounds(x, y, 2, 2).Intersect(part);
+                    if (!dot.Empty()) canvas.FillRect(dot, dark ? clBlack : clWhite);
+                }
+        }
+    }
+}
+}  // namespace
+
+std::vector<TControl*> TWinControl::DrawnTabStops(const TControl& control) {
+    const TControl* top = &control;
+    while (top->Parent()) top = top->Parent();
+    std::vector<TControl*> list;
+    if (auto* window = dynamic_cast<const TWinControl*>(top)) CollectDrawnTabStops(*window, list);
+    // Unnumbered ones (-1, the largest unsigned) last; equal numbers keep
+    // creation order.
+    const auto key = [](const TControl* c) {
+        auto* g = dynamic_cast<const TGraphicControl*>(c);
+        return unsigned(g ? g->TabOrder() : -1);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+    return list;
+}
+
 bool TWinControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
     if (name == "TabOrder") SetTabOrder(value.AsInt());
     else return TControl::ReadProperty(name, value);
@@ -253,6 +330,9 @@ void TWinControl::PaintControls(TCanvas& canvas, const std::vector<TRect>& areas
         for (const TRect& area : areas) within = within.Union(area.Intersect(bounds));
         if (!within.Empty()) static_cast<const TGraphicControl*>(c)->Paint(canvas, within);
     }
+    // Above everything drawn, outside the control itself.
+    for (const TControl* c : FControls)
+        if (painted(c) && c->Focused()) PaintFocusMark(canvas, c->BoundsRect(), areas);
 }
 
 TControl* TWinControl::ControlAt(int x, int y, bool enabledOnly) const {
@@ -329,20 +409,27 @@ void TWinControl::MouseLeft() {
 
 TCursor TWinControl::CurrentCursor() const { return FHover ? FHover->Cursor() : Cursor(); }
 
+bool TGraphicControl::ReadProperty(const std::string& name, const TPropertyValue& value) {
+    if (name == "TabOrder") SetTabOrder(value.AsInt());
+    else return TControl::ReadProperty(name, value);
+    return true;
+}
+
 void TGraphicControl::InvalidateArea(const TRect& r) {
     if (Parent()) Parent()->InvalidateRect(r.Intersect(BoundsRect()));
 }
 
 void TGraphicControl::BoundsChanged(const TRect& before) {
     if (!Parent() || !Visible()) return;
-    Parent()->InvalidateRect(before);
-    Parent()->InvalidateRect(BoundsRect());
+    const auto area = [this](const TRect& r) { return Focused() ? TWinControl::FocusMarkArea(r) : r; };
+    Parent()->InvalidateRect(area(before));
+    Parent()->InvalidateRect(area(BoundsRect()));
 }
 
 void TGraphicControl::LookChanged(unsigned what) {
     if (!Parent()) return;
     if (what & native::chVisible) {
-        Parent()->InvalidateRect(BoundsRect());
+        Parent()->InvalidateRect(Focused() ? TWinControl::FocusMarkArea(BoundsRect()) : BoundsRect());
         if (!Visible()) Parent()->Forget(this);
     } else if (what & native::chCursor) {
         if (Parent()->HoveredControl() == this) Parent()->Changed(native::chCursor);

@@ -4,6 +4,7 @@
 #include "forms/Component.h"
 #include "forms/native/Native.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +67,27 @@ public:
     // changes at a calm rate, and always of the last one.
     bool AccessibleLive() const { return FAccessibleLive; }
     void SetAccessibleLive(bool v) { FAccessibleLive = v; }
+    // What assistive technology says of its value, e.g. a slider's
+    // position in the unit it means; empty: the bare number. UTF-8, unlike
+    // the other texts: units need characters Windows-1250 lacks ("cm²").
+    const std::string& AccessibleValue() const { return FAccessibleValue; }
+    void SetAccessibleValue(const std::string& text) { Assign(FAccessibleValue, text, native::chAccessible); }
+    // Its window's announcer told assistive technology of it (chAnnounce).
+    void Announced() { Changed(native::chAnnounce); }
 
     virtual bool IsWindowed() const { return false; }
+
+    // A drawn control that the keyboard reaches (TabStop): it joins its
+    // window's Tab order after the windowed controls.
+    // The native side gives it a focusable stand-in and reports the focus
+    // and the keys to it; the framework draws the focus mark, and Space or
+    // Enter press it.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool v) { Assign(FTabStop, v, native::chTabOrder); }
+    bool Focused() const { return FFocused; }
+    // From the native side: the stand-in got or lost the keyboard focus.
+    // Keys arrive as LM_KEYDOWN and LM_KEYUP through Perform.
+    void FocusChanged(bool focused);
 
     TNotifyEvent OnClick;
 
@@ -120,8 +140,12 @@ private:
     TCursor FCursor = TCursor::crDefault;
     bool FAutoSize = false;
     std::string FAccessibleName;
+    std::string FAccessibleValue;
     bool FAccessibleLive = false;
     bool FPressed = false;
+    bool FTabStop = false;
+    bool FFocused = false;
+    bool FSpaceDown = false;
     std::unique_ptr<native::TNativeControl> FNative;
 };
 
@@ -147,6 +171,12 @@ public:
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     // The tab order of the whole top-level window `control` lies in.
     static std::vector<TWinControl*> WindowTabOrder(const TControl& control);
+    // The drawn controls of that window the keyboard reaches, in the order
+    // Tab visits them after the windowed ones.
+    static std::vector<TControl*> DrawnTabStops(const TControl& control);
+    // Where the focus mark of a drawn control with `bounds` is drawn: a
+    // ring just outside it, so a small picture stays whole.
+    static TRect FocusMarkArea(const TRect& bounds) { return {bounds.Left - 3, bounds.Top - 3, bounds.Right + 3, bounds.Bottom + 3}; }
     bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
 
     // Asks the native window to repaint `r` (client pixels) soon.
@@ -200,7 +230,16 @@ public:
     // Repaints `r` (parent's client pixels) of what lies here.
     void InvalidateArea(const TRect& r);
 
+    // Place among the window's drawn tab stops; -1: after the numbered
+    // ones, in creation order.
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int order) { Assign(FTabOrder, std::max(order, -1), native::chTabOrder); }
+    bool ReadProperty(const std::string& name, const TPropertyValue& value) override;
+
 protected:
     void BoundsChanged(const TRect& before) override;
     void LookChanged(unsigned what) override;
+
+private:
+    int FTabOrder = -1;
 };

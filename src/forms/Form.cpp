@@ -86,3 +86,13 @@ bool TForm::ReadProperty(const std::string& name, const TPropertyValue& value) {
     else return TWinControl::ReadProperty(name, value);
     return true;
 }
+
+TAnnouncer& TForm::Announcer() {
+    if (!FAnnouncer) FAnnouncer = std::make_unique<TAnnouncer>(*this);
+    return *FAnnouncer;
+}
+
+const std::string& TForm::Announcement() const {
+    static const std::string none;
+    return FAnnouncer ? FAnnouncer->Announcement() : none;
+}

@@ -1,5 +1,6 @@
 #pragma once
 // A top-level window built from a stored layout.
+#include "forms/Announcer.h"
 #include "forms/Control.h"
 #include "forms/Published.h"
 
@@ -51,7 +52,13 @@ public:
     // Every form that exists, in creation order.
     static const std::vector<TForm*>& AllForms();
 
+    // The calm sentences assistive technology hears of the live readings
+    // (Announcer.h); the native side presents Announcement() on chAnnounce.
+    TAnnouncer& Announcer();
+    const std::string& Announcement() const;
+
 private:
+    std::unique_ptr<TAnnouncer> FAnnouncer;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     TPosition FPosition = TPosition::poDesigned;
     TWindowState FWindowState = TWindowState::wsNormal;

@@ -20,6 +20,20 @@ bool ScrollKey(TTrackBar& bar, TTrackBar::TScrollKey key) {
     return Application->Deliver(bar, [&bar, key] { bar.ScrollBy(key); });
 }
 
+bool FocusChanged(TControl& control, bool focused) {
+    return Application->Deliver(control, [&control, focused] { control.FocusChanged(focused); });
+}
+
+bool KeyDown(TControl& control, unsigned key) {
+    TMessage m{LM_KEYDOWN, std::intptr_t(key), 0, 0};
+    return control.Perform(m);
+}
+
+bool KeyUp(TControl& control, unsigned key) {
+    TMessage m{LM_KEYUP, std::intptr_t(key), 0, 0};
+    return control.Perform(m);
+}
+
 bool Activated(TForm& form) {
     return Application->Deliver(form, [&form] { form.Activated(); });
 }

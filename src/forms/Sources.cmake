@@ -27,6 +27,7 @@ set(FORMS_CORE_SOURCES
   GroupBox.cpp
   TrackBar.cpp
   Timer.cpp
+  Announcer.cpp
   Published.cpp
   Form.cpp
   Layout.cpp

@@ -43,8 +43,13 @@ struct TMessage {
 // framework's own, so they live beside the platform's headers.
 inline constexpr unsigned LM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned LM_LBUTTONUP = 0x0202;
+inline constexpr unsigned LM_KEYDOWN = 0x0100;  // WParam: the key
+inline constexpr unsigned LM_KEYUP = 0x0101;
 inline constexpr unsigned CM_MOUSEENTER = 0xB013;
 inline constexpr unsigned CM_MOUSELEAVE = 0xB014;
+// Keys of a key message.
+inline constexpr unsigned LK_RETURN = 0x0D;
+inline constexpr unsigned LK_SPACE = 0x20;
 // LParam of a mouse message: x in the low 16 bits, y in the next 16.
 constexpr std::intptr_t MakeMousePos(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 

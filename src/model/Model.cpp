@@ -67,3 +67,14 @@ std::string CrossSectionText(int p, char separator) {
 std::string CrossSectionUnitText(int p, char separator) {
     return FormatFixed(CrossSection(p), 2, separator) + " cm";
 }
+
+std::string CrossSectionSpokenText(int p, char separator) { return CrossSectionText(p, separator) + " cm\u00B2"; }
+
+std::string SpeedSpokenText(int position) {
+    switch (position) {
+    case 0: return "polovi\u010Dn\u00ED";     // half
+    case 1: return "norm\u00E1ln\u00ED";      // normal
+    case 2: return "desetin\u00E1sobn\u00E1"; // tenfold
+    default: return {};
+    }
+}

@@ -52,3 +52,8 @@ int RodThickness(int p);
 // Cross-section beside a rod ("10,00") and in the settings group ("10,00 cm").
 std::string CrossSectionText(int p, char separator);
 std::string CrossSectionUnitText(int p, char separator);
+// What a screen reader says of the sliders, in UTF-8 (Windows-1250 has no
+// "²"): the cross-section with its unit ("10,00 cm²"), the speed in words
+// ("normální").
+std::string CrossSectionSpokenText(int p, char separator);
+std::string SpeedSpokenText(int position);

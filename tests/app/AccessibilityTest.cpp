@@ -76,8 +76,8 @@ protected:
 struct TNodeRow {
     QAccessible::Role role;  // Qt has one role for push buttons and picture buttons
     const char* name;        // UTF-8
-    const char* value;       // UTF-8; slider positions as numbers
-    bool focusable = false;  // windowed controls only, as on the classic desktop
+    const char* value;       // UTF-8; sliders in the unit they mean
+    bool focusable = false;  // from the keyboard
     bool enabled = true;
     bool visible = true;
 };
@@ -89,12 +89,12 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
         {R::Button, "Start", "", true},
         {R::Button, "Pauza", "", true, false},
         {R::Button, "Reset", "", true},
-        {R::Slider, "Průřez dolní tyče", "100", true},
-        {R::Slider, "Průřez horní tyče", "100", true, true, false},
-        {R::Slider, "Rychlost animace", "1", true},
-        {R::Button, "Spustit komentář", ""},
-        {R::Button, "Zastavit komentář", ""},
-        {R::Button, "Zavřít", ""},
+        {R::Slider, "Průřez dolní tyče 10.00 cm²", "10.00 cm²", true},
+        {R::Slider, "Průřez horní tyče 10.00 cm²", "10.00 cm²", true, true, false},
+        {R::Slider, "Rychlost animace normální", "normální", true},
+        {R::Button, "Spustit komentář", "", true},
+        {R::Button, "Zastavit komentář", "", true},
+        {R::Button, "Zavřít", "", true},
         {R::Graphic, "Vedení tepla tyčemi různého průřezu", ""},
         {R::StaticText, "Teplota horní tyče", "0 °C"},
         {R::StaticText, "Čas ohřevu horní tyče", "0 s"},
@@ -109,6 +109,9 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
     for (const TNodeRow& row : rows) {
         SCOPED_TRACE(row.name);
         QAccessibleInterface* i = Find(tree, row.role, U(row.name));
+        if (!i)
+            for (QAccessibleInterface* x : tree)
+                if (x->role() == row.role) ADD_FAILURE() << "there is " << x->text(QAccessible::Name).toStdString();
         ASSERT_NE(i, nullptr) << "no such role and name in the tree";
         EXPECT_EQ(ValueOf(i), U(row.value));
         EXPECT_EQ(!i->state().disabled, row.enabled);
@@ -135,9 +138,16 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
     EXPECT_NE(Find(tree, R::Button, U("Pokračovat")), nullptr);
     Click(f->Button3);
     f->trcS2->ScrollBy(TTrackBar::TScrollKey::Home);
-    EXPECT_EQ(ValueOf(Find(tree, R::Slider, U("Průřez dolní tyče"))), "10");
-    f->TrackBar1->Scrolled(2);
-    EXPECT_EQ(ValueOf(Find(tree, R::Slider, U("Rychlost animace"))), "2");
+    QAccessibleInterface* thinnest = Find(tree, R::Slider, U("Průřez dolní tyče 1.00 cm²"));
+    ASSERT_NE(thinnest, nullptr);
+    EXPECT_EQ(ValueOf(thinnest), U("1.00 cm²"));
+    EXPECT_EQ(thinnest->valueInterface(), nullptr) << "no bare number beside the value text";
+    for (auto [position, words] : {std::pair{0, "poloviční"}, {2, "desetinásobná"}}) {
+        f->TrackBar1->Scrolled(position);
+        QAccessibleInterface* speed = Find(tree, R::Slider, U("Rychlost animace ") + U(words));
+        ASSERT_NE(speed, nullptr) << words;
+        EXPECT_EQ(ValueOf(speed), U(words));
+    }
     f->lblDT->SetCaption("42 \xB0" "C");
     QAccessibleInterface* lower = Find(tree, R::StaticText, U("Teplota dolní tyče"));
     ASSERT_NE(lower, nullptr);
@@ -203,6 +213,13 @@ private:
         return entries;
     }
     static void Handle(QAccessibleEvent* e) {
+        // A notification that shows is a sentence, filed under no object.
+        if (e->type() == QAccessible::ObjectShow) {
+            QAccessibleInterface* i = e->accessibleInterface();
+            if (i && i->role() == QAccessible::Notification)
+                Entries().push_back({nullptr, i->text(QAccessible::Name), Clock().elapsed()});
+            return;
+        }
         if (e->type() != QAccessible::TextUpdated) return;
         Entries().push_back({e->object(), static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted(),
                              Clock().elapsed()});
@@ -247,7 +264,9 @@ TEST_F(Accessibility, ReadingsAnnounceCalmlyAndEndOnTheFinalValue) {
     while (f->Timer1->Enabled() && run.elapsed() < 30000) RunEventsFor(10);
     const double seconds = run.elapsed() / 1000.0;
     ASSERT_FALSE(f->Timer1->Enabled()) << "the run did not end";
-    RunEventsFor(1500);  // the last announcements follow a calm interval after the last change
+    // The last announcement follows a calm pause after the last change;
+    // another pause, and what changes next is heard at once.
+    RunEventsFor(5500);
 
     for (const TReading& r : readings) {
         SCOPED_TRACE(r.name);
@@ -262,13 +281,27 @@ TEST_F(Accessibility, ReadingsAnnounceCalmlyAndEndOnTheFinalValue) {
     EXPECT_EQ(TAnnouncementLog::Of(readings[1].object).back().text, U("3.00 s"));
     EXPECT_EQ(TAnnouncementLog::Of(readings[3].object).back().text, U("30.00 s"));
     // The lower rod's time was heard while it was changing, not only at the end.
-    EXPECT_GE(TAnnouncementLog::Of(readings[3].object).size(), 3u);
+    EXPECT_GE(TAnnouncementLog::Of(readings[3].object).size(), 2u);
 
-    // Reset clears the readings; that is heard at once (the last announcement
-    // was a calm interval ago), and a label that is not live speaks up at once too.
+    // What Orca speaks: one sentence a pause, each reading that changed by
+    // name and value, the last one with the final values.
+    const auto sentences = TAnnouncementLog::Of(nullptr);
+    ASSERT_GE(sentences.size(), 2u);
+    for (size_t k = 1; k < sentences.size(); ++k)
+        EXPECT_GE(sentences[k].at - sentences[k - 1].at, 950) << "sentences " << k - 1 << " and " << k;
+    EXPECT_TRUE(sentences.front().text.startsWith(U("Teplota horní tyče "))) << sentences.front().text.toStdString();
+    EXPECT_TRUE(sentences.back().text.contains(U("Teplota dolní tyče 100 °C, Čas ohřevu dolní tyče 30.00 s")))
+        << sentences.back().text.toStdString();
+
+    // Reset clears the readings; that is heard in one sentence at once (the
+    // last was a calm pause ago), and a label that is not live speaks up at
+    // once too.
     const size_t before = TAnnouncementLog::Of(readings[2].object).size();
     Click(f->Button3);
+    RunEventsFor(50);  // the sentence has every reading the click changed
     EXPECT_EQ(TAnnouncementLog::Of(readings[2].object).size(), before + 1);
+    EXPECT_EQ(TAnnouncementLog::Of(nullptr).back().text,
+              U("Teplota horní tyče 0 °C, Čas ohřevu horní tyče 0 s, Teplota dolní tyče 0 °C, Čas ohřevu dolní tyče 0 s"));
     EXPECT_EQ(TAnnouncementLog::Of(readings[2].object).back().text, U("0 °C"));
     QAccessibleInterface* crossSection = Find(tree, QAccessible::StaticText, U("1.00"));
     ASSERT_NE(crossSection, nullptr);

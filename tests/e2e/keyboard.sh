@@ -2,11 +2,18 @@
 # A whole run by keyboard alone: Tab to the lower rod's slider and set it
 # with arrow and page keys, Tab to the speed slider and set it tenfold, Tab
 # to Start and press Space, wait for both rods to fill, Tab to Reset and
-# press Enter. The pointer is never used.
+# press Enter. Then on to the drawn picture buttons: each shows a focus
+# mark, Space on the loudspeaker plays the commentary and on the crossed-out
+# one silences it. The pointer is never used.
 source "$(dirname "$0")/lib.sh" "$1"
 
+WAV="$E2E_DIR/../../assets/komentar.wav"
+[ -f "$WAV" ] || { log "FATAL: $WAV is missing"; exit 2; }
+
 start_x
+start_sound
 start_app
+start_capture
 before=$(shot before)
 
 active_is_main() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN_WIN" ]; }
@@ -18,7 +25,8 @@ else
 fi
 
 # Tab order: Start, Pauza (disabled until a run starts), Reset, the lower
-# rod's slider in its group, the speed slider. Start has the focus at first.
+# rod's slider in its group, the speed slider, the two commentary buttons
+# and the close glyph. Start has the focus at first.
 log "Tab twice (past Start and Reset) to the lower rod's slider, Home: 1.00 cm2, 6 px"
 key Tab Tab Home
 expect_lower_rod 6 home
@@ -61,8 +69,8 @@ finished() {
     bar_full "$s" 235 && bar_full "$s" 336 && pause_disabled "$s"
 }
 
-log "Tab to Start (past the speed slider's end of the order), Space"
-key Tab space
+log "Tab to Start (past the picture buttons and the close glyph at the end of the order), Space"
+key Tab Tab Tab Tab space
 t0=$EPOCHREALTIME
 started() {
     local s
@@ -95,5 +103,68 @@ expect_colour "$s" 79 332 591 8 255,255,255 "Enter on Reset cleared the lower re
 n=$(differing "$before" "$s" 0 168 800 101)
 [ "$n" = 0 ] && pass "the upper rod looks as before the run" || fail "$n pixels of the upper rod differ from before the run"
 expect_colour "$s" 78 340 593 1 0,0,0 "the lower rod keeps its chosen thickness"
+
+# The focus mark: a ring just outside the picture, 3 px wide.
+marked() { [ "$(differing "$before" "$(shot "$1")" "$2" "$3" "$4" 3)" -gt 0 ]; }
+log "Tab past both sliders to the commentary button"
+key Tab Tab Tab
+if wait_until 3 marked mark-kom 693 37 100; then
+    pass "the commentary button shows a focus mark"
+else
+    fail "no focus mark above the commentary button"
+fi
+n=$(differing "$before" "$E2E_TMP/mark-kom.ppm" 696 40 94 27)
+[ "$n" = 0 ] && pass "the picture itself is untouched by the mark" || fail "$n pixels of the picture changed"
+
+log "Space, listening 4.5 s"
+from=$(captured)
+key space
+sleep 4.5
+to=$(captured)
+head -c "$to" "$CAPTURE" | tail -c $((to - from)) >"$E2E_TMP/play.raw"
+result=$("$PY" "$E2E_DIR/audio.py" match "$WAV" "$E2E_TMP/play.raw" 3)
+matched=$(sed -n 's/^matched=\([0-9]*\).*/\1/p' <<<"$result")
+if [ "${matched:-0}" -ge 10 ]; then
+    pass "Space on the commentary button plays the recording ($matched of 12 pieces)"
+else
+    fail "Space on the commentary button did not play the recording ($result)"
+fi
+
+log "Tab to the stop button, Space"
+key Tab
+if wait_until 3 marked mark-stop 693 77 31; then
+    pass "the stop button shows a focus mark"
+else
+    fail "no focus mark above the stop button"
+fi
+n=$(differing "$before" "$E2E_TMP/mark-stop.ppm" 693 37 100 3)
+[ "$n" = 0 ] && pass "the commentary button's mark has gone" || fail "$n pixels of the old mark remain"
+key space
+sleep 0.3
+from=$(captured)
+sleep 1
+to=$(captured)
+level=$("$PY" "$E2E_DIR/audio.py" rms "$CAPTURE" "$from" "$to")
+if [ $((to - from)) -lt 44100 ]; then
+    fail "the capture stalled: $((to - from)) bytes in 1 s"
+elif [ "$(echo "$level < 5" | bc)" = 1 ]; then
+    pass "Space on the stop button silenced the commentary (RMS $level)"
+else
+    fail "the commentary still plays after Space on the stop button (RMS $level)"
+fi
+
+log "Tab to the close glyph"
+key Tab
+if wait_until 3 marked mark-close 783 5 16; then
+    pass "the close glyph shows a focus mark"
+else
+    fail "no focus mark around the close glyph"
+fi
+if kill -0 "$APP_PID" 2>/dev/null; then pass "the program is still running"; else fail "the program ended"; fi
+log "Enter on the close glyph"
+key Return
+wait_exit 5
+[ "$EXIT_STATUS" = 0 ] && pass "Enter on the close glyph ended the program" ||
+    fail "the program did not end with status 0 after Enter on the close glyph: $EXIT_STATUS"
 
 finish

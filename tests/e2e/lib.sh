@@ -105,6 +105,36 @@ cleanup() {
 trap cleanup EXIT
 trap 'log "interrupted"; exit 130' INT TERM
 
+# A private PulseAudio server whose only sink is a null sink we can listen
+# to, and one capture of all it plays (88200 bytes a second) in $CAPTURE;
+# captured prints how far it has got.
+start_sound() {
+    log "starting a private PulseAudio server with a null sink"
+    env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+        --load="module-null-sink sink_name=cap" --load=module-native-protocol-unix \
+        >"$E2E_TMP/pulseaudio.log" 2>&1 &
+    PULSE_PID=$!
+    if ! wait_until 10 sh -c 'pactl info >/dev/null 2>&1'; then
+        log "FATAL: the sound server did not answer"
+        cat "$E2E_TMP/pulseaudio.log"
+        exit 2
+    fi
+    pactl set-default-sink cap
+}
+start_capture() {
+    CAPTURE="$E2E_TMP/capture.raw"
+    parec --latency-msec=20 -d cap.monitor --raw --format=s16le --channels=1 --rate=44100 \
+        >"$CAPTURE" 2>"$E2E_TMP/parec.log" &
+    EXTRA_PIDS+=($!)
+    # The monitor delivers silence while nothing plays; wait until it flows.
+    if ! wait_until 10 sh -c "[ \$(stat -c %s '$CAPTURE') -gt 8820 ]"; then
+        log "FATAL: the capture from the null sink does not flow"
+        cat "$E2E_TMP/parec.log"
+        exit 2
+    fi
+}
+captured() { stat -c %s "$CAPTURE"; }
+
 # wait_until SECONDS COMMAND...: poll every 0.1 s; status 0 once COMMAND succeeds.
 wait_until() {
     local limit=$1

@@ -117,6 +117,46 @@ TEST_F(KeyboardTest, TabFollowsTheTabOrderOfEachParent) {
                               "Third"}));
 }
 
+// Drawn controls that are tab stops follow the windowed ones; the one Tab
+// reaches is marked and pressed by Space and Enter, and the mark goes with
+// the focus.
+TEST_F(KeyboardTest, TabReachesDrawnTabStopsAfterTheWindowedControls) {
+    Add<TButton>("First", form.get(), 0);
+    auto* speaker = Add<TImage>("Speaker", form.get(), -1);
+    Add<TImage>("Plain", form.get(), -1);
+    auto* hidden = Add<TImage>("Hidden", form.get(), -1);
+    auto* close = Add<TImage>("Close", form.get(), -1);
+    Add<TButton>("Second", form.get(), 1);
+    for (TImage* i : {speaker, hidden, close}) i->SetTabStop(true);
+    hidden->SetVisible(false);
+    struct TCounter {
+        void Clicked(TObject*) { ++Count; }
+        int Count = 0;
+    } clicks;
+    speaker->OnClick = TNotifyEvent(&clicks, &TCounter::Clicked);
+
+    form->Show();
+    WaitUntilActive(NativeWidgetOf(form.get()));
+    EXPECT_EQ(Focused(), "First");
+    EXPECT_EQ(Tabs(2), (TNames{"Second", "Speaker"}));
+    EXPECT_TRUE(speaker->Focused());
+    QWidget* w = NativeWidgetOf(speaker);
+    for (auto [type, key] : {std::pair{QEvent::KeyPress, Qt::Key_Space}, {QEvent::KeyRelease, Qt::Key_Space},
+                             {QEvent::KeyPress, Qt::Key_Return}}) {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(clicks.Count, 2);
+    EXPECT_EQ(Tabs(2), (TNames{"Close", "First"}));
+    EXPECT_FALSE(speaker->Focused());
+    EXPECT_FALSE(close->Focused());
+    EXPECT_EQ(Tabs(2, true), (TNames{"Close", "Speaker"}));
+    // A tab stop shown later joins in its place; a disabled one is passed by.
+    hidden->SetVisible(true);
+    close->SetEnabled(false);
+    EXPECT_EQ(Tabs(2), (TNames{"Hidden", "First"}));
+}
+
 struct TKeyCase {
     const char* Name;
     Qt::Key Key;

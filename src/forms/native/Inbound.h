@@ -59,6 +59,14 @@ struct TPointerResult {
 TPointerResult PointerPressed(TWinControl& control, int x, int y);
 TPointerResult PointerReleased(TWinControl& control, int x, int y);
 
+// The keyboard on a drawn control that is a tab stop (its stand-in has
+// the focus): the focus came or went (the framework draws the focus mark),
+// and Space or Enter (LK_SPACE, LK_RETURN) went down or up; Enter presses
+// at once, Space on release, as a push button does.
+bool FocusChanged(TControl& control, bool focused);
+bool KeyDown(TControl& control, unsigned key);
+bool KeyUp(TControl& control, unsigned key);
+
 // A native timer woke up (about one interval after the last wake-up):
 // delivers the events the timer owes, then paints what their handlers
 // changed, at once, through TNativeControl::PaintNow. False when the timer

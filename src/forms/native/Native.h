@@ -34,6 +34,7 @@ enum TChange : unsigned {
     chShow = 1 << 11,     // a form asks to be shown
     chAccessible = 1 << 12,  // the name assistive technology gives the control
     chTabOrder = 1 << 13,
+    chAnnounce = 1 << 14,  // a form: present Announcement(); a live reading: it was in it
 };
 
 class TNativeControl {

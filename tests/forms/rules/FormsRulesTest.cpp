@@ -6,6 +6,7 @@
 #include "forms/Button.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 #include "forms/Timer.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -222,6 +225,116 @@ TEST_F(RulesTest, APressIsCapturedUntilTheReleaseWhereverThePointerGoes) {
     EXPECT_FALSE(form->MousePressed(60, 6)) << "a disabled control takes no press";
     EXPECT_FALSE(form->MouseReleased(60, 6));
     EXPECT_FALSE(form->MousePressed(150, 90)) << "nothing there: the window's own";
+}
+
+// A drawn tab stop as the native side drives it: the focus, then key
+// messages through Perform. Enter presses at once, Space on its release;
+// nothing without the focus or while disabled.
+struct TKeyRow {
+    const char* name;
+    bool focused, enabled;
+    std::vector<TMessage> keys;
+    int clicks;
+};
+
+TEST_F(RulesTest, AFocusedDrawnControlIsPressedBySpaceOrEnter) {
+    const TMessage enter{LM_KEYDOWN, LK_RETURN, 0, 0}, down{LM_KEYDOWN, LK_SPACE, 0, 0},
+        up{LM_KEYUP, LK_SPACE, 0, 0}, letter{LM_KEYDOWN, 'A', 0, 0};
+    const TKeyRow rows[] = {
+        {"Enter", true, true, {enter}, 1},
+        {"Space pressed and released", true, true, {down, up}, 1},
+        {"Space held down", true, true, {down}, 0},
+        {"a release without its press", true, true, {up}, 0},
+        {"a letter", true, true, {letter}, 0},
+        {"not focused", false, true, {enter, down, up}, 0},
+        {"disabled", true, false, {enter, down, up}, 0},
+    };
+    for (const TKeyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* picture = Add<TProbe>(10, 10, 20, 20);
+        int clicks = 0;
+        struct TCounter : TObject {
+            int* n;
+            void Click(TObject*) { ++*n; }
+        } counter;
+        counter.n = &clicks;
+        picture->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+        picture->SetEnabled(row.enabled);
+        picture->FocusChanged(row.focused);
+        for (TMessage m : row.keys) picture->Perform(m);
+        EXPECT_EQ(clicks, row.clicks);
+        delete picture;
+    }
+    // Space pressed, then the focus goes: its release presses nothing.
+    auto* picture = Add<TProbe>(10, 10, 20, 20);
+    int clicks = 0;
+    struct TCounter : TObject {
+        int* n;
+        void Click(TObject*) { ++*n; }
+    } counter;
+    counter.n = &clicks;
+    picture->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+    picture->FocusChanged(true);
+    TMessage d = down, u = up;
+    picture->Perform(d);
+    picture->FocusChanged(false);
+    picture->FocusChanged(true);
+    picture->Perform(u);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(RulesTest, TheFocusMarkIsARingAroundTheFocusedDrawnControlAboveEverything) {
+    auto* picture = Add<TShape>(20, 20, 10, 10);
+    auto* cover = Add<TShape>(0, 0, 60, 60);  // created later, so drawn above the picture
+    cover->SetBrushColor(clWhite);
+    TakeInvalidated(*form);
+    picture->FocusChanged(true);
+    EXPECT_EQ(TakeInvalidated(*form), (std::vector<TRect>{TRect{17, 17, 33, 33}}));
+
+    TRecordingCanvas canvas;
+    const TColor white = form->Color();
+    form->PaintControls(canvas, {TRect{0, 0, 200, 100}}, &white);
+    // After the last control: 2 x 2 squares around the picture, outside
+    // it, dark and light in turn.
+    const auto first = std::find(canvas.Log.begin(), canvas.Log.end(), "fill [17,17,19,19] 0");
+    ASSERT_NE(first, canvas.Log.end());
+    EXPECT_EQ(*(first + 1), "fill [19,17,21,19] 16777215");
+    int squares = 0;
+    for (auto it = first; it != canvas.Log.end(); ++it) {
+        TRect r;
+        unsigned colour = 1;
+        ASSERT_EQ(std::sscanf(it->c_str(), "fill [%d,%d,%d,%d] %u", &r.Left, &r.Top, &r.Right, &r.Bottom, &colour), 5) << *it;
+        EXPECT_TRUE((TRect{17, 17, 33, 33}).Contains(r) && r.Intersect(TRect{20, 20, 30, 30}).Empty()) << *it;
+        EXPECT_TRUE(colour == clBlack || colour == clWhite) << *it;
+        ++squares;
+    }
+    EXPECT_EQ(squares, 8 + 8 + 6 + 6);
+
+    // A repaint of only the corner draws only the corner's squares.
+    TRecordingCanvas corner;
+    form->PaintControls(corner, {TRect{30, 30, 40, 40}}, &white);
+    EXPECT_EQ(std::count(corner.Log.begin(), corner.Log.end(), "fill [31,31,33,33] 0"), 1);
+    EXPECT_EQ(std::count(corner.Log.begin(), corner.Log.end(), "fill [17,17,19,19] 0"), 0);
+
+    picture->FocusChanged(false);
+    EXPECT_EQ(TakeInvalidated(*form), (std::vector<TRect>{TRect{17, 17, 33, 33}}));
+    TRecordingCanvas after;
+    form->PaintControls(after, {TRect{0, 0, 200, 100}}, &white);
+    EXPECT_EQ(std::count(after.Log.begin(), after.Log.end(), "fill [17,17,19,19] 0"), 0);
+}
+
+// Numbered ones first, in any parent; the others in creation order.
+TEST_F(RulesTest, DrawnTabStopsAreOrderedAcrossTheWindow) {
+    auto* box = Add<TGroupBox>(100, 0, 100, 100);
+    auto* inBox = Add<TShape>(10, 10, 10, 10, box);
+    auto* unnumbered = Add<TShape>(0, 0, 10, 10);
+    auto* second = Add<TShape>(20, 0, 10, 10);
+    auto* first = Add<TShape>(40, 0, 10, 10);
+    Add<TShape>(60, 0, 10, 10);  // not a tab stop
+    for (TShape* s : {inBox, unnumbered, second, first}) s->SetTabStop(true);
+    second->SetTabOrder(1);
+    first->SetTabOrder(0);
+    EXPECT_EQ(TWinControl::DrawnTabStops(*inBox), (std::vector<TControl*>{first, second, inBox, unnumbered}));
 }
 
 TEST_F(RulesTest, AHandlerMayFreeTheControlThePointerIsOn) {

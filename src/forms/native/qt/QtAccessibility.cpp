@@ -1,9 +1,17 @@
 // What screen readers and the keyboard need from the Qt backend: graphic
 // controls (labels, shapes, pictures) are drawn by the widget they lie on
-// and stood for by a hidden widget that Qt knows nothing about, so they get
-// an accessible interface of their own; live readings announce their
-// changes at a calm rate; and the focus chain follows the layout's tab
-// order.
+// and stood for by a widget that Qt knows nothing about, so they get an
+// accessible interface of their own; the framework's announcer's sentences
+// are presented; sliders say their value text; and the focus chain follows
+// the layout's tab order.
+//
+// Orca 43 speaks text and value changes only of the object with the focus.
+// What it does speak of other objects is a notification that shows, and
+// without its role name when it lies in a status bar: so each window has a
+// hidden status bar with a notification whose name is the announcement.
+// Qt 6.4 exposes no object attributes (Orca's "valuetext"), so a slider with
+// a value text carries it in its name, which Orca speaks when it changes on
+// the focused slider, and hides its bare number.
 //
 // Qt 6.4 passes accessibility events on only while the platform's bridge
 // is active (QAccessible::isActive(): on X11 while the AT-SPI bus reports
@@ -12,18 +20,20 @@
 // called from inside that same check, so on the offscreen platform, which
 // has no bridge, it never sees an event. Our own announcements therefore go
 // to an installed handler directly when no bridge is active; that is how
-// tests observe them. Qt's own widgets (buttons, sliders) still report
-// through Qt only.
+// tests observe them. Qt's own widgets (buttons) still report through Qt
+// only.
 #include "forms/Form.h"
 #include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
+#include "forms/TrackBar.h"
 #include "forms/native/qt/QtBackend.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,9 +42,6 @@
 
 namespace native {
 namespace {
-
-// A reading that keeps changing is announced at most this often.
-constexpr qint64 CalmMs = 1000;
 
 QAccessible::UpdateHandler InstalledUpdateHandler() {
     // Qt offers no way to read the handler but to swap it.
@@ -126,28 +133,6 @@ public:
     // Made after the caption changed: what was heard before is unknown.
     void Forget() { FTold.clear(); }
 
-    // The caption changed: tell assistive technology, a live reading at
-    // most once a calm interval and its last text always.
-    void CaptionChanged() {
-        if (!FControl.AccessibleLive()) {
-            Announce();
-            return;
-        }
-        if (FPending && FPending->isActive()) return;  // it will read the newest text
-        const qint64 since = FLast.isValid() ? FLast.elapsed() : CalmMs;
-        if (since >= CalmMs) {
-            Announce();
-            return;
-        }
-        if (!FPending) {
-            FPending = std::make_unique<QTimer>();
-            FPending->setSingleShot(true);
-            FPending->setTimerType(Qt::PreciseTimer);  // a coarse one may come 5 % early
-            QObject::connect(FPending.get(), &QTimer::timeout, [this] { Announce(); });
-        }
-        FPending->start(int(CalmMs - since));
-    }
-
     // Read-only text: the caption.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -174,6 +159,8 @@ private:
         return FControl.Visible() && parent && parent->isVisible();
     }
 
+public:
+    // Tells assistive technology of a changed caption.
     void Announce() {
         if (!Listening()) return;
         const QString now = ToQString(FControl.Caption());
@@ -185,8 +172,9 @@ private:
             Send(renamed);
         }
         FTold = now;
-        FLast.start();
     }
+
+private:
 
     // What a mouse click does: press and release in the middle, as the
     // message loop delivers them.
@@ -201,14 +189,80 @@ private:
     TControl& FControl;
     const QWidget* FWidget;
     QString FTold;  // the text assistive technology last heard
-    QElapsedTimer FLast;
-    std::unique_ptr<QTimer> FPending;
+};
+
+// The window's hidden status bar and its notification, which says the
+// form's announcements.
+class TStatusWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+class TNotificationWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class TStatusAccessible final : public QAccessibleWidget {
+public:
+    explicit TStatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StatusBar) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = false;  // present to screen readers, though not drawn
+        return s;
+    }
+};
+
+class TNotificationAccessible final : public QAccessibleWidget {
+public:
+    explicit TNotificationAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = false;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->accessibleName() : QString();
+    }
+};
+
+// A slider with a value text says it instead of its bare position.
+class TSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    TSliderAccessible(QWidget* w, TTrackBar& bar) : QAccessibleWidget(w, QAccessible::Slider), FBar(bar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return FBar.AccessibleValue().empty() ? QString::number(FBar.Position())
+                                                  : QString::fromStdString(FBar.AccessibleValue());
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface && FBar.AccessibleValue().empty())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return FBar.Position(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return FBar.Max(); }
+    QVariant minimumValue() const override { return FBar.Min(); }
+    QVariant minimumStepSize() const override { return FBar.LineSize(); }
+
+private:
+    TTrackBar& FBar;
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    // Our surfaces are plain QWidgets to Qt's meta-object system.
-    if (className != QLatin1String("QWidget") || !object->isWidgetType()) return nullptr;
+    // Our surfaces are plain QWidgets to Qt's meta-object system; of Qt's
+    // own widgets only the slider is ours to describe.
+    if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QSlider")) {
+        auto* link = dynamic_cast<TControlLink*>(widget);
+        auto* bar = link ? dynamic_cast<TTrackBar*>(&link->Control()) : nullptr;
+        return bar ? new TSliderAccessible(widget, *bar) : nullptr;
+    }
+    if (className != QLatin1String("QWidget")) return nullptr;
+    if (dynamic_cast<TStatusWidget*>(widget)) return new TStatusAccessible(widget);
+    if (dynamic_cast<TNotificationWidget*>(widget)) return new TNotificationAccessible(widget);
     auto* link = dynamic_cast<TControlLink*>(widget);
     if (!link) return nullptr;
     TControl& control = link->Control();
@@ -220,18 +274,55 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
+namespace {
+// Says `text` through the window's notification.
+void PresentAnnouncement(QWidget* window, const QString& text) {
+    // Made once a window; Qt takes them away with it.
+    static QHash<const QWidget*, QPointer<TNotificationWidget>> notes;
+    QPointer<TNotificationWidget>& note = notes[window];
+    if (!note) {
+        auto* status = new TStatusWidget(window);
+        status->setGeometry(0, 0, 0, 0);
+        status->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note = new TNotificationWidget(status);
+        status->show();
+    }
+    note->setAccessibleName(text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Newer Qt says it as an announcement, which newer screen readers speak.
+    QAccessibleAnnouncementEvent said(window, text);
+    said.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    Send(said);
+#endif
+    // Hidden and shown again: Orca speaks a notification as it shows.
+    QAccessibleEvent hidden(note, QAccessible::ObjectHide);
+    Send(hidden);
+    QAccessibleEvent shown(note, QAccessible::ObjectShow);
+    Send(shown);
+}
+}  // namespace
+
 void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     if (what & chAccessible) {
-        const QString name = ToQString(control.AccessibleName());
-        if (widget->accessibleName() != name) widget->setAccessibleName(name);
+        QString qname = ToQString(control.AccessibleName());
+        // No attributes in Qt 6.4: the value text goes with the name.
+        if (!control.AccessibleValue().empty()) qname += u' ' + QString::fromStdString(control.AccessibleValue());
+        if (widget->accessibleName() != qname) widget->setAccessibleName(qname);
     }
     // Qt's own widgets tell of their text changes themselves. A timer
     // event changes the readings a hundred times a second: with nobody
     // listening this is all it costs.
-    if (!(what & chText) || control.IsWindowed() || control.Loading()) return;
+    if (!(what & (chText | chAnnounce)) || control.Loading()) return;
     if (!Listening()) return;
-    // A graphic control's widget is never shown; its parent's is.
-    const QWidget* shown = control.IsWindowed() ? widget : widget->parentWidget();
+    if (auto* form = dynamic_cast<TForm*>(&control)) {
+        if ((what & chAnnounce) && widget->isVisible()) PresentAnnouncement(widget, ToQString(form->Announcement()));
+        return;
+    }
+    if (control.IsWindowed()) return;
+    // A live reading is told of when the announcer says it; others at once.
+    if (control.AccessibleLive() ? !(what & chAnnounce) : !(what & chText)) return;
+    // A graphic control's widget is stood for by it; its parent's is shown.
+    const QWidget* shown = widget->parentWidget();
     if (!control.Visible() || !shown || !shown->isVisible()) return;
     TControlAccessible* iface = Interfaces().value(widget);
     if (!iface) {
@@ -239,11 +330,12 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
         if (!iface) return;
         iface->Forget();
     }
-    iface->CaptionChanged();
+    iface->Announce();
 }
 
 void ApplyTabOrder(const TControl& control) {
     QWidget* previous = nullptr;
+    QWidget* first = nullptr;
     for (const TWinControl* c : TWinControl::WindowTabOrder(control)) {
         QWidget* w = WidgetOf(c);
         // Qt keeps widgets that never take the focus (group boxes) out of
@@ -251,6 +343,26 @@ void ApplyTabOrder(const TControl& control) {
         if (!w || w->focusPolicy() == Qt::NoFocus) continue;
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
+        if (!first) first = w;
+    }
+    // Drawn tab stops after the windowed controls.
+    for (const TControl* c : TWinControl::DrawnTabStops(control)) {
+        QWidget* w = WidgetOf(c);
+        if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+        if (!first) first = w;
+    }
+    // Qt's ring runs through the window, and Qt gives the focus to what
+    // follows it there, which need not be the first in this order: a
+    // window not yet shown is told which control starts with the focus.
+    if (first && !first->window()->isVisible()) {
+        QWidget* start = first;
+        while (start && !(start->isEnabled() && start->isVisibleTo(start->window()))) {
+            start = start->nextInFocusChain();
+            if (start == first) start = nullptr;
+        }
+        if (start) start->setFocus(Qt::TabFocusReason);
     }
 }
 

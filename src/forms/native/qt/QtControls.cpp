@@ -1,16 +1,20 @@
 // The native side of controls: forms are top-level windows, buttons, group
 // boxes and sliders Qt's own widgets. Graphic controls have no window of
 // their own, as on the classic desktop: the framework paints them on the
-// windowed control they lie on. Their widget is never shown; it keeps the
-// control's place and stands for it to assistive technology.
+// windowed control they lie on. Their widget keeps the control's place and
+// stands for it to assistive technology; it is shown, transparent, only to
+// take the keyboard focus for a tab stop.
+#include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/TrackBar.h"
+#include "forms/native/Inbound.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
 #include "forms/native/qt/QtTesting.h"
 
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -24,7 +28,42 @@ namespace {
 
 class TGraphicStandIn : public QWidget, public TControlLink {
 public:
-    TGraphicStandIn(TControl& control, QWidget* parent) : QWidget(parent), TControlLink(control) { setVisible(false); }
+    TGraphicStandIn(TControl& control, QWidget* parent) : QWidget(parent), TControlLink(control) {
+        setVisible(false);
+        // Drawn by its parent and deaf to the pointer: shown only to take
+        // the keyboard focus when the control is a tab stop.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    void Sync() {
+        setFocusPolicy(FControl.TabStop() ? Qt::TabFocus : Qt::NoFocus);
+        setEnabled(FControl.Enabled());
+        setVisible(FControl.TabStop() && FControl.Visible());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    // Keys and the focus go to the framework, which marks and presses the
+    // control; Tab stays Qt's.
+    void keyPressEvent(QKeyEvent* e) override {
+        const unsigned key = KeyOf(e);
+        if (!key) return QWidget::keyPressEvent(e);
+        if (e->isAutoRepeat() && key == LK_SPACE) return;
+        inbound::KeyDown(FControl, key);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (KeyOf(e) != LK_SPACE || e->isAutoRepeat()) return QWidget::keyReleaseEvent(e);
+        inbound::KeyUp(FControl, LK_SPACE);
+    }
+    void focusInEvent(QFocusEvent*) override { inbound::FocusChanged(FControl, true); }
+    void focusOutEvent(QFocusEvent*) override { inbound::FocusChanged(FControl, false); }
+
+private:
+    static unsigned KeyOf(const QKeyEvent* e) {
+        if (e->key() == Qt::Key_Space) return LK_SPACE;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return LK_RETURN;
+        return 0;
+    }
 };
 
 class TButtonWidget : public TControlWidget<QPushButton> {
@@ -106,7 +145,8 @@ public:
     TQtControl(TControl& control, QWidget* widget)
         : FControl(control), FWidget(widget), FForm(dynamic_cast<TForm*>(&control)),
           FButton(dynamic_cast<QPushButton*>(widget)), FGroupBox(dynamic_cast<QGroupBox*>(widget)),
-          FSlider(dynamic_cast<TTrackBarWidget*>(widget)), FWin(dynamic_cast<TWinControl*>(&control)) {}
+          FSlider(dynamic_cast<TTrackBarWidget*>(widget)), FWin(dynamic_cast<TWinControl*>(&control)),
+          FStandIn(dynamic_cast<TGraphicStandIn*>(widget)) {}
     ~TQtControl() override { delete FWidget.data(); }
 
     QWidget* Widget() const { return FWidget.data(); }
@@ -152,7 +192,11 @@ public:
             if (!FForm && (what & (chFont | chColor))) w->update();
             if (what & chTabOrder) ApplyTabOrder(FControl);
         }
-        if (what & (chText | chAccessible)) AccessibleChanged(FControl, w, what);
+        if (FStandIn && (what & (chTabOrder | chVisible | chEnabled))) {
+            FStandIn->Sync();
+            if (what & chTabOrder) ApplyTabOrder(FControl);
+        }
+        if (what & (chText | chAccessible | chAnnounce)) AccessibleChanged(FControl, w, what);
     }
 
 private:
@@ -163,6 +207,7 @@ private:
     QGroupBox* const FGroupBox;
     TTrackBarWidget* const FSlider;
     TWinControl* const FWin;
+    TGraphicStandIn* const FStandIn;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ HINSTANCE ModuleInstance();
 std::wstring WindowClassName(const wchar_t* kind);
 // The control a window of ours stands for.
 TControl* ControlOfWindow(HWND hwnd);
+// A windowed control's window; null when it has none.
+HWND WindowOf(const TControl& control);
+
+// Drawn controls (Win32Accessibility.cpp): their native side, and the
+// window that takes the keyboard focus for a tab stop (null otherwise).
+std::unique_ptr<TNativeControl> CreateDrawnControl(TControl& control);
+HWND FocusWindowOf(const TControl& control);
 void RegisterWindowClasses();
 
 }  // namespace native

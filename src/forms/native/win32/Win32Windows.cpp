@@ -244,6 +244,16 @@ private:
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             lastInParent[parent] = n->FHwnd;
         }
+        // Drawn tab stops after the windowed controls.
+        for (const TControl* c : TWinControl::DrawnTabStops(FControl)) {
+            HWND focus = FocusWindowOf(*c);
+            if (!focus) continue;
+            HWND parent = GetParent(focus);
+            auto it = lastInParent.find(parent);
+            SetWindowPos(focus, it == lastInParent.end() ? HWND_TOP : it->second, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            lastInParent[parent] = focus;
+        }
     }
 
     TControl& FControl;
@@ -348,6 +358,11 @@ void RegisterWindowClasses() {
     RegisterClassExW(&wc);
 }
 
+HWND WindowOf(const TControl& control) {
+    auto* n = control.IsWindowed() ? static_cast<TWinNative*>(control.NativeControl()) : nullptr;
+    return n ? n->Handle() : nullptr;
+}
+
 TControl* ControlOfWindow(HWND hwnd) {
     TWinNative* n = hwnd ? NativeOfWindow(hwnd) : nullptr;
     return n ? &n->Control() : nullptr;
@@ -365,8 +380,10 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
         auto* owner = main && main != &control ? static_cast<TWinNative*>(main->NativeControl()) : nullptr;
         hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass().c_str(), L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, ToDevice(control.Width()),
                                ToDevice(control.Height()), owner ? owner->Handle() : nullptr, nullptr, ModuleInstance(), nullptr);
-    } else if (!parent || !control.IsWindowed()) {
-        return nullptr;  // graphic controls are painted by their parent
+    } else if (!parent) {
+        return nullptr;
+    } else if (!control.IsWindowed()) {
+        return CreateDrawnControl(control);  // painted by their parent
     } else {
         const DWORD child = WS_CHILD | (visible ? WS_VISIBLE : 0);
         if (dynamic_cast<TTrackBar*>(&control)) {
