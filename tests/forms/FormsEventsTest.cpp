@@ -453,9 +453,14 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
     TTimer timer(form.get());
     int mismatches = 0;
     const auto seconds = [](int n) { return std::to_string(n / 10) + "," + std::to_string(n % 10) + " s"; };
+    // A late wake-up delivers the events it owes back to back and paints
+    // once after the last: the screen shows an event's frame only at the
+    // next wake-up, so only a handler that starts one is compared.
+    auto last = std::chrono::steady_clock::now();
     THandler tick([&](TObject*) {
         const int n = tick.Count;
-        if (n > 1 && OnScreen() != Full() && ++mismatches <= 3)
+        const bool newWakeUp = std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(2);
+        if (n > 1 && newWakeUp && OnScreen() != Full() && ++mismatches <= 3)
             ADD_FAILURE() << "the screen after event " << n - 1 << " differs from a full repaint";
         // Most events change one label alone, as the readings do; one of
         // them has a shape on top.
@@ -467,6 +472,7 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
         }
         if (n % 10 == 0) bar->SetHeight(n % 20 == 0 ? 14 : 24);
         if (n == 45) timer.SetEnabled(false);
+        last = std::chrono::steady_clock::now();
     });
     timer.OnTimer = tick.Event();
     timer.SetInterval(10);
