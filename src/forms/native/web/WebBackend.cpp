@@ -20,6 +20,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -291,17 +292,16 @@ std::unique_ptr<TNativeTimer> CreateTimer(TTimer& timer) { return std::make_uniq
 std::int64_t MonotonicNanoseconds() { return std::int64_t(emscripten_get_now() * 1e6); }
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
+    // Whole pixels: each character's advance, rounded, as drawn.
     const std::string css = CssFont(font);
-    // Hinted advances are whole pixels: each character's, rounded, summed.
-    int width = 0;
-    const std::string utf8 = Cp1250ToUtf8(text);
-    for (size_t i = 0; i < text.size(); ++i)
-        width += int(js_text_width(css.c_str(), Cp1250ToUtf8(text.substr(i, 1)).c_str()) + 0.5);
-    (void)utf8;
-    return {width, js_text_height(css.c_str())};
+    return {int(js_text_width(css.c_str(), Cp1250ToUtf8(text).c_str())), js_text_height(css.c_str())};
 }
 
-std::optional<double> TextOffset(const TFont&, const std::string&, size_t) { return std::nullopt; }
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
+    // One byte is one character in Windows-1250, each at its rounded advance.
+    const std::string head = Cp1250ToUtf8(text.substr(0, std::min(index, text.size())));
+    return js_text_width(CssFont(font).c_str(), head.c_str());
+}
 
 char RegionalDecimalSeparator() {
     const int c = js_decimal_separator();

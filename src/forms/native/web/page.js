@@ -44,6 +44,19 @@ var VT = {
     VT.stage.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;';
     document.body.appendChild(VT.stage);
     VT.measureCtx = document.createElement('canvas').getContext('2d');
+    // Full screen from a button in the black margin where there is room, and
+    // from a double click or tap on the black, as pages of this kind offer it.
+    var full = document.createElement('button');
+    full.id = 'vt-fullscreen';
+    full.type = 'button';
+    full.setAttribute('aria-label', 'Celá obrazovka');
+    full.textContent = '\u26f6';
+    full.style.cssText = 'position:fixed;right:8px;top:8px;width:36px;height:36px;padding:0;font:24px sans-serif;' +
+      'color:#ccc;background:#222;border:1px solid #555;border-radius:4px;display:none;';
+    full.addEventListener('click', VT.toggleFullscreen);
+    document.body.appendChild(full);
+    VT.fullButton = full;
+    document.body.addEventListener('dblclick', function (e) { if (e.target === document.body) VT.toggleFullscreen(); });
     window.addEventListener('resize', VT.refit);
     VT.watchRatio();
   },
@@ -52,6 +65,11 @@ var VT = {
   watchRatio: function () {
     var mq = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
     mq.addEventListener('change', function () { VT.watchRatio(); VT.refit(); }, { once: true });
+  },
+
+  toggleFullscreen: function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
   },
 
   // The demonstration scaled to fit the viewport, proportions kept, in the middle.
@@ -71,6 +89,9 @@ var VT = {
     VT.stage.style.left = ((vw - w * fit) / 2) + 'px';
     VT.stage.style.top = ((vh - h * fit) / 2) + 'px';
     VT.stage.style.transform = 'scale(' + fit + ')';
+    // The full screen button only where it covers nothing of the demonstration.
+    var room = Math.max(vw - w * fit, vh - h * fit) / 2;
+    VT.fullButton.style.display = room >= 44 && document.documentElement.requestFullscreen ? 'block' : 'none';
     if (changed) {
       for (var id in VT.canvases) VT.sizeCanvas(+id);
       VT.call('_vt_scale_changed');
@@ -183,9 +204,7 @@ var VT = {
       el.setAttribute('role', 'button');
       el.tabIndex = -1;  // not in the Tab order, as on the desktop
     } else if (kind === 2) {
-      // A picture without a name is decoration.
-      if (el.hasAttribute('aria-label')) el.setAttribute('role', 'img');
-      else el.setAttribute('aria-hidden', 'true');
+      VT.pictureRole(el);
     } else if (live) {
       el.setAttribute('role', 'status');
       el.setAttribute('aria-live', 'polite');
@@ -258,6 +277,17 @@ var VT = {
     var el = VT.els[id];
     if (!el) return;
     if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
+    if (el._kind === 2) VT.pictureRole(el);
+  },
+  // A picture without a name is decoration.
+  pictureRole: function (el) {
+    if (el.hasAttribute('aria-label')) {
+      el.setAttribute('role', 'img');
+      el.removeAttribute('aria-hidden');
+    } else {
+      el.removeAttribute('role');
+      el.setAttribute('aria-hidden', 'true');
+    }
   },
   setSlider: function (id, min, max, pos, freq, step, page) {
     var r = VT.els[id];
@@ -335,10 +365,23 @@ var VT = {
     var t = m.measureText('Hg');
     return [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
   },
+  // Characters are placed at their rounded advances, as the hinted fonts of
+  // the other programs place them: what is measured is what is drawn.
+  advances: new Map(),
+  advance: function (font, ch) {
+    var key = font + '\u0000' + ch;
+    var a = VT.advances.get(key);
+    if (a === undefined) {
+      VT.measureCtx.font = font;
+      a = Math.round(VT.measureCtx.measureText(ch).width);
+      VT.advances.set(key, a);
+    }
+    return a;
+  },
   textWidth: function (font, text) {
-    var m = VT.measureCtx;
-    m.font = font;
-    return m.measureText(text).width;
+    var w = 0;
+    for (var ch of text) w += VT.advance(font, ch);
+    return w;
   },
   text: function (font, color, x, y, text, cl, ct, cw, ch) {
     var c = VT.cur;
@@ -351,7 +394,11 @@ var VT = {
     c.font = font;
     c.fillStyle = color;
     c.textBaseline = 'alphabetic';
-    c.fillText(text, x, y + VT.ascent(font)[0]);
+    var base = y + VT.ascent(font)[0];
+    for (var ch of text) {
+      c.fillText(ch, x, base);
+      x += VT.advance(font, ch);
+    }
     c.restore();
   },
   // Pictures go through a scratch canvas, once each: putImageData knows no
@@ -433,6 +480,7 @@ var VT = {
     VT.stop();
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
     VT.stage.style.display = 'none';
+    VT.fullButton.style.display = 'none';
     var end = document.createElement('div');
     end.id = 'vt-ended';
     end.setAttribute('role', 'status');
