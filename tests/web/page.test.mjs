@@ -120,6 +120,28 @@ test('the canvas is drawn at the device pixel ratio times the fit, and again whe
   await page.close();
 });
 
+test('"MS Sans Serif" measures as its bitmap strike, and at scale 1 draws its glyphs', async () => {
+  for (const scale of [1, 2]) {
+    const { page } = await open({ width: 800, height: 450, scale });
+    const label = await page.evaluate(() => {
+      const e = [...document.querySelectorAll('.vt-standin')].find(e => e.textContent === 'Rychlost animace');
+      return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight];
+    });
+    // 84 x 13 as FreeType gives Wine's strike to the Linux program.
+    assert.deepEqual(label.slice(2), [84, 13], `at scale ${scale}`);
+    if (scale === 1) {
+      const colours = await page.evaluate(([x, y, w, h]) => {
+        const d = VT.canvases[VT.main].ctx.getImageData(x, y, w, h).data, seen = new Set();
+        for (let i = 0; i < d.length; i += 4) seen.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+        return [...seen];
+      }, label);
+      // Two colours, face and ink: glyphs of a bitmap, no smoothing.
+      assert.equal(colours.length, 2, colours.join(' '));
+    }
+    await page.close();
+  }
+});
+
 test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time', async () => {
   const { page, errors } = await open();
   await setSlider(page, 'Průřez dolní tyče', 50);

@@ -37,6 +37,7 @@ EM_JS(void, js_remove, (int id), { VT.remove(id); });
 EM_JS(void, js_show_form, (int id, int visible, int maximized, const char* color),
       { VT.showForm(id, !!visible, !!maximized, UTF8ToString(color)); });
 EM_JS(void, js_set_title, (const char* text), { VT.setTitle(UTF8ToString(text)); });
+EM_JS(void, js_set_typical_text, (const char* text), { VT.typicalText = UTF8ToString(text); });
 EM_JS(void, js_set_bounds, (int id, int l, int t, int w, int h), { VT.setBounds(id, l, t, w, h); });
 EM_JS(void, js_set_text, (int id, const char* text), { VT.setText(id, UTF8ToString(text)); });
 EM_JS(void, js_set_font, (int id, const char* name, int height, int bold), { VT.setFont(id, UTF8ToString(name), height, !!bold); });
@@ -311,6 +312,7 @@ char RegionalDecimalSeparator() {
 void InitializeApplication() {
     // The page's title is the program's.
     js_set_title(Cp1250ToUtf8(Application->Title).c_str());
+    js_set_typical_text(Cp1250ToUtf8(Application->TypicalText()).c_str());
 }
 bool LoopBlocks() { return false; }
 void RunMessageLoop() {}

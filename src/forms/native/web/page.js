@@ -360,11 +360,67 @@ var VT = {
     c.fillRect(r[0], r[1], r[2], r[3]);
   },
   ascent: function (font) {
+    var st = VT.strike(font);
+    if (st) return [st.ascent, st.height - st.ascent];
     var m = VT.measureCtx;
     m.font = font;
     var t = m.measureText('Hg');
     return [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
   },
+  // A bitmap-only font ("MS Sans Serif", from Wine's file at build time):
+  // its strike nearest the font's size, or null for an outline font.
+  strikes: new Map(),
+  strike: function (font) {
+    var st = VT.strikes.get(font);
+    if (st !== undefined) return st;
+    st = null;
+    var m = /^(\d+)px "VT (.*)"$/.exec(font);
+    var all = m && typeof VT_BITMAP_FONTS !== 'undefined' ? VT_BITMAP_FONTS[m[2]] : null;
+    if (all) {
+      var px = +m[1];
+      st = all.reduce(function (a, b) { return Math.abs(b.ppem - px) < Math.abs(a.ppem - px) ? b : a; });
+      st.outline = font;
+      st.drawn = new Map();
+    }
+    VT.strikes.set(font, st);
+    return st;
+  },
+  // Above scale 1 a bitmap font is drawn in its outline stand-in, sized so
+  // that the program's typical text is as wide as in the bitmap font.
+  typicalText: 'Rychlost animace',
+  standInFont: function (st) {
+    if (!st.standIn) {
+      var px = +/^(\d+)px/.exec(st.outline)[1];
+      var bitmapWidth = VT.textWidth(st.outline, VT.typicalText);
+      VT.measureCtx.font = st.outline;
+      var outlineWidth = VT.measureCtx.measureText(VT.typicalText).width;
+      st.standIn = (px * bitmapWidth / outlineWidth).toFixed(3) + 'px ' + st.outline.replace(/^\d+px /, '');
+    }
+    return st.standIn;
+  },
+  // A glyph of the strike in a colour, once.
+  glyph: function (st, cp, color) {
+    var key = cp + ' ' + color;
+    var c = st.drawn.get(key);
+    if (c !== undefined) return c;
+    var g = st.glyphs[cp];
+    c = null;
+    if (g && g[3] > 0 && g[4] > 0) {
+      c = document.createElement('canvas');
+      c.width = g[3]; c.height = g[4];
+      var x2 = c.getContext('2d');
+      x2.fillStyle = color;
+      var pitch = Math.ceil(g[3] / 8);
+      for (var y = 0; y < g[4]; ++y)
+        for (var x = 0; x < g[3]; ++x) {
+          var byte = parseInt(g[5].substr(2 * (y * pitch + (x >> 3)), 2), 16);
+          if (byte & (0x80 >> (x & 7))) x2.fillRect(x, y, 1, 1);
+        }
+    }
+    st.drawn.set(key, c);
+    return c;
+  },
+
   // Characters are placed at their rounded advances, as the hinted fonts of
   // the other programs place them: what is measured is what is drawn.
   advances: new Map(),
@@ -379,8 +435,11 @@ var VT = {
     return a;
   },
   textWidth: function (font, text) {
-    var w = 0;
-    for (var ch of text) w += VT.advance(font, ch);
+    var st = VT.strike(font), w = 0;
+    for (var ch of text) {
+      var g = st && st.glyphs[ch.codePointAt(0)];
+      w += g ? g[0] : VT.advance(font, ch);
+    }
     return w;
   },
   text: function (font, color, x, y, text, cl, ct, cw, ch) {
@@ -395,9 +454,17 @@ var VT = {
     c.fillStyle = color;
     c.textBaseline = 'alphabetic';
     var base = y + VT.ascent(font)[0];
+    var st = VT.strike(font);
+    if (st && s !== 1) c.font = VT.standInFont(st);
     for (var ch of text) {
-      c.fillText(ch, x, base);
-      x += VT.advance(font, ch);
+      var cp = ch.codePointAt(0), g = st && st.glyphs[cp];
+      if (g && s === 1) {
+        var img = VT.glyph(st, cp, color);
+        if (img) c.drawImage(img, x + g[1], base - g[2]);
+      } else {
+        c.fillText(ch, x, base);
+      }
+      x += g ? g[0] : VT.advance(font, ch);
     }
     c.restore();
   },
