@@ -223,6 +223,9 @@ test('Tab goes round the controls in their order; keys move a slider and press a
   for (let i = 0; i < 4; ++i) { await page.keyboard.press('Tab'); seen.push(await focused()); }
   // Pauza is disabled until a run starts.
   assert.deepEqual(seen, ['Start', 'Reset', 'Průřez dolní tyče', 'Rychlost animace']);
+  // Ticks at every Frequency-th position, as the layout asks.
+  const ticks = name => page.$eval(`input[aria-label="${name}"]`, e => e._ticks.children.length);
+  assert.deepEqual([await ticks('Průřez dolní tyče'), await ticks('Rychlost animace')], [10, 3]);
   await page.focus('input[aria-label="Průřez dolní tyče"]');
   const section = () => page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent.match(/\d+,\d\d cm/)[0]);
   // As on the desktop: Left and Up go down, Right and Down up, a page is two steps.

@@ -175,7 +175,35 @@ var VT = {
     });
     VT.els[id] = r;
     VT.parentOf(parentId).appendChild(r);
+    // The ticks under the channel, at every Frequency-th position.
+    r._ticks = document.createElement('div');
+    r._ticks.className = 'vt-ticks';
+    r._ticks.setAttribute('aria-hidden', 'true');
+    VT.parentOf(parentId).appendChild(r._ticks);
     VT.pointerEvents(id, r);
+  },
+  // The thumb is 11 px wide (shell.html): its centre travels from 5.5 px to
+  // the width less 5.5 px, and the ticks lie under it.
+  placeTicks: function (r) {
+    var t = r._ticks, n = r._freq > 0 ? Math.floor((r.max - r.min) / r._freq) : 0;
+    t.style.display = r.style.display;
+    t.style.left = r.style.left;
+    t.style.top = (parseFloat(r.style.top) + r._h / 2 + 9) + 'px';
+    t.style.width = r.style.width;
+    t.textContent = '';
+    if (!(r._w > 11) || !(r.max > r.min)) return;
+    for (var i = 0; i <= n; ++i) {
+      var v = +r.min + i * r._freq;
+      var tick = document.createElement('div');
+      tick.style.left = Math.round(5 + (v - r.min) / (r.max - r.min) * (r._w - 11)) + 'px';
+      t.appendChild(tick);
+    }
+    // The last position always has its tick, as on the desktop.
+    if ((r.max - r.min) % r._freq !== 0) {
+      var last = document.createElement('div');
+      last.style.left = (r._w - 6) + 'px';
+      t.appendChild(last);
+    }
   },
   parentOf: function (id) { return VT.els[id] || VT.stage; },
   // A graphic control is painted on its parent's canvas; for assistive
@@ -248,6 +276,7 @@ var VT = {
     el.style.height = h + 'px';
     var c = VT.canvases[id];
     if (c) { c.w = w; c.h = h; VT.sizeCanvas(id); }
+    if (el._ticks) VT.placeTicks(el);
     if (id === VT.main) VT.refit();
   },
   setText: function (id, text) {
@@ -268,6 +297,7 @@ var VT = {
   setVisible: function (id, on) {
     var el = VT.els[id];
     if (el) el.style.display = on ? '' : 'none';
+    if (el && el._ticks) el._ticks.style.display = el.style.display;
   },
   setCursor: function (id, hand) {
     var el = VT.els[id];
@@ -294,6 +324,7 @@ var VT = {
     r.min = min; r.max = max; r.step = step > 0 ? 1 : 1;
     r.value = pos;
     r._freq = freq; r._page = page;
+    VT.placeTicks(r);
   },
   setTabOrder: function (ids) {
     ids.forEach(function (id, i) { var el = VT.els[id]; if (el) el.tabIndex = 0; });
