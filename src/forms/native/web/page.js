@@ -1,0 +1,615 @@
+// The browser's side of the web backend: the page's elements, the canvas,
+// the pointer, the timer, the sound and the fit to the viewport. The C++
+// side (WebBackend.cpp) calls VT through EM_JS and is called back through
+// the functions it exports (Module._vt_*).
+var VT = {
+  els: {},        // control id -> its element (form div, fieldset box, button, range)
+  canvases: {},   // windowed control id -> {canvas, ctx, w, h}
+  main: null,     // the id of the form shown in the middle
+  stage: null,
+  fit: 1,
+  dpr: 1,
+  pictures: new Map(),
+  measureCtx: null,
+  timers: {},
+  audio: null,
+  halted: false,
+
+  // Into the program. exit() ends it by throwing ExitStatus to its caller
+  // (the page has halted it by then): that is no error of the page's.
+  call: function (name) {
+    try {
+      return Module[name].apply(null, Array.prototype.slice.call(arguments, 1));
+    } catch (e) {
+      if (e && e.name === 'ExitStatus') return 0;
+      throw e;
+    }
+  },
+
+  family: function (name) {
+    if (name === 'Arial Narrow') return '"VT Arial Narrow"';
+    return '"VT MS Sans Serif"';
+  },
+  font: function (name, height, bold) {
+    return (bold ? 'bold ' : '') + height + 'px ' + VT.family(name);
+  },
+  scale: function () { return VT.fit * VT.dpr; },
+
+  init: function () {
+    document.body.style.margin = '0';
+    document.body.style.background = '#000';
+    document.body.style.overflow = 'hidden';
+    VT.stage = document.createElement('div');
+    VT.stage.id = 'vt-stage';
+    VT.stage.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;';
+    document.body.appendChild(VT.stage);
+    VT.measureCtx = document.createElement('canvas').getContext('2d');
+    // Full screen from a button in the black margin where there is room, and
+    // from a double click or tap on the black, as pages of this kind offer it.
+    var full = document.createElement('button');
+    full.id = 'vt-fullscreen';
+    full.type = 'button';
+    full.setAttribute('aria-label', 'Celá obrazovka');
+    full.textContent = '\u26f6';
+    full.style.cssText = 'position:fixed;right:8px;top:8px;width:36px;height:36px;padding:0;font:24px sans-serif;' +
+      'color:#ccc;background:#222;border:1px solid #555;border-radius:4px;display:none;';
+    full.addEventListener('click', VT.toggleFullscreen);
+    document.body.appendChild(full);
+    VT.fullButton = full;
+    document.body.addEventListener('dblclick', function (e) { if (e.target === document.body) VT.toggleFullscreen(); });
+    window.addEventListener('resize', VT.refit);
+    VT.watchRatio();
+  },
+
+  // devicePixelRatio changes with the browser's zoom and between screens.
+  watchRatio: function () {
+    var mq = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    mq.addEventListener('change', function () { VT.watchRatio(); VT.refit(); }, { once: true });
+  },
+
+  toggleFullscreen: function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
+  },
+
+  // The demonstration scaled to fit the viewport, proportions kept, in the middle.
+  refit: function () {
+    if (VT.main === null || VT.halted) return;
+    var el = VT.els[VT.main];
+    var w = el._w, h = el._h;
+    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    var fit = Math.min(vw / w, vh / h);
+    if (!(fit > 0)) fit = 1;
+    var dpr = window.devicePixelRatio || 1;
+    var changed = fit !== VT.fit || dpr !== VT.dpr;
+    VT.fit = fit;
+    VT.dpr = dpr;
+    VT.stage.style.width = w + 'px';
+    VT.stage.style.height = h + 'px';
+    VT.stage.style.left = ((vw - w * fit) / 2) + 'px';
+    VT.stage.style.top = ((vh - h * fit) / 2) + 'px';
+    VT.stage.style.transform = 'scale(' + fit + ')';
+    // The full screen button only where it covers nothing of the demonstration.
+    var room = Math.max(vw - w * fit, vh - h * fit) / 2;
+    VT.fullButton.style.display = room >= 44 && document.documentElement.requestFullscreen ? 'block' : 'none';
+    if (changed) {
+      for (var id in VT.canvases) VT.sizeCanvas(+id);
+      VT.call('_vt_scale_changed');
+    }
+  },
+
+  createForm: function (id) {
+    var el = document.createElement('div');
+    el.style.cssText = 'position:absolute;left:0;top:0;overflow:hidden;display:none;';
+    el._w = 0; el._h = 0;
+    VT.els[id] = el;
+    VT.stage.appendChild(el);
+    VT.addCanvas(id, el);
+    VT.pointerEvents(id, el);
+  },
+  // A maximized form (the full-screen background) is the page itself;
+  // another is the demonstration in the middle.
+  showForm: function (id, visible, maximized, color) {
+    var el = VT.els[id];
+    if (maximized) {
+      el.style.display = 'none';
+      if (visible) document.body.style.background = color;
+      return;
+    }
+    el.style.display = visible ? 'block' : 'none';
+    el.style.background = color;
+    if (visible) { VT.main = id; VT.refit(); }
+  },
+  setTitle: function (text) { document.title = text; },
+
+  addCanvas: function (id, parent) {
+    var c = document.createElement('canvas');
+    c.style.cssText = 'position:absolute;left:0;top:0;';
+    parent.appendChild(c);
+    VT.canvases[id] = { canvas: c, ctx: c.getContext('2d'), w: 0, h: 0 };
+  },
+  sizeCanvas: function (id) {
+    var c = VT.canvases[id];
+    var s = VT.scale();
+    c.canvas.style.width = c.w + 'px';
+    c.canvas.style.height = c.h + 'px';
+    c.canvas.width = Math.max(1, Math.round(c.w * s));
+    c.canvas.height = Math.max(1, Math.round(c.h * s));
+  },
+
+  createGroupBox: function (id, parentId) {
+    var box = document.createElement('div');
+    box.style.cssText = 'position:absolute;';
+    var fs = document.createElement('fieldset');
+    fs.className = 'vt-group';
+    var legend = document.createElement('legend');
+    fs.appendChild(legend);
+    box.appendChild(fs);
+    box._legend = legend;
+    VT.els[id] = box;
+    VT.parentOf(parentId).appendChild(box);
+    VT.addCanvas(id, box);
+    VT.pointerEvents(id, box);
+  },
+  createButton: function (id, parentId) {
+    var b = document.createElement('button');
+    b.className = 'vt-button';
+    b.type = 'button';
+    b.addEventListener('click', function () { if (!VT.halted) VT.call('_vt_clicked', id); });
+    VT.els[id] = b;
+    VT.parentOf(parentId).appendChild(b);
+    VT.pointerEvents(id, b);
+  },
+  createSlider: function (id, parentId) {
+    var r = document.createElement('input');
+    r.type = 'range';
+    r.className = 'vt-slider';
+    r.addEventListener('input', function () { if (!VT.halted) VT.call('_vt_scrolled', id, +r.value); });
+    // The classic slider's keys: Left and Up go down, Right and Down up, by
+    // the control's own steps; the framework moves it.
+    var keys = { ArrowLeft: 0, ArrowUp: 0, ArrowRight: 1, ArrowDown: 1, PageUp: 2, PageDown: 3, Home: 4, End: 5 };
+    r.addEventListener('keydown', function (e) {
+      if (!(e.key in keys) || VT.halted) return;
+      e.preventDefault();
+      VT.call('_vt_scroll_key', id, keys[e.key]);
+    });
+    VT.els[id] = r;
+    VT.parentOf(parentId).appendChild(r);
+    // The ticks under the channel, at every Frequency-th position.
+    r._ticks = document.createElement('div');
+    r._ticks.className = 'vt-ticks';
+    r._ticks.setAttribute('aria-hidden', 'true');
+    VT.parentOf(parentId).appendChild(r._ticks);
+    VT.pointerEvents(id, r);
+  },
+  // The thumb is 11 px wide (shell.html): its centre travels from 5.5 px to
+  // the width less 5.5 px, and the ticks lie under it.
+  placeTicks: function (r) {
+    var t = r._ticks, n = r._freq > 0 ? Math.floor((r.max - r.min) / r._freq) : 0;
+    t.style.display = r.style.display;
+    t.style.left = r.style.left;
+    t.style.top = (parseFloat(r.style.top) + r._h / 2 + 9) + 'px';
+    t.style.width = r.style.width;
+    t.textContent = '';
+    if (!(r._w > 11) || !(r.max > r.min)) return;
+    for (var i = 0; i <= n; ++i) {
+      var v = +r.min + i * r._freq;
+      var tick = document.createElement('div');
+      tick.style.left = Math.round(5 + (v - r.min) / (r.max - r.min) * (r._w - 11)) + 'px';
+      t.appendChild(tick);
+    }
+    // The last position always has its tick, as on the desktop.
+    if ((r.max - r.min) % r._freq !== 0) {
+      var last = document.createElement('div');
+      last.style.left = (r._w - 6) + 'px';
+      t.appendChild(last);
+    }
+  },
+  parentOf: function (id) { return VT.els[id] || VT.stage; },
+  // A graphic control is painted on its parent's canvas; for assistive
+  // technology it has an element of its own there, unseen and letting the
+  // pointer through. kind: 0 a text, 1 a picture that answers clicks (a
+  // button), 2 another picture or shape.
+  createStandIn: function (id, parentId) {
+    var el = document.createElement('div');
+    el.className = 'vt-standin';
+    el._kind = -1;
+    el.addEventListener('click', function () { if (!VT.halted && el._kind === 1) VT.call('_vt_clicked', id); });
+    VT.els[id] = el;
+    VT.parentOf(parentId).appendChild(el);
+  },
+  // What a stand-in is may change after it is made (a layout binds the
+  // events and sets the flags after creating the control).
+  setStandIn: function (id, kind, live) {
+    var el = VT.els[id];
+    if (!el || (el._kind === kind && !!el._live === live)) return;
+    el._kind = kind;
+    el.removeAttribute('aria-live');
+    el.removeAttribute('aria-atomic');
+    el.removeAttribute('tabindex');
+    el.removeAttribute('aria-hidden');
+    if (kind === 1) {
+      el.setAttribute('role', 'button');
+      el.tabIndex = -1;  // not in the Tab order, as on the desktop
+    } else if (kind === 2) {
+      VT.pictureRole(el);
+    } else if (live) {
+      el.setAttribute('role', 'status');
+      el.setAttribute('aria-live', 'polite');
+      el.setAttribute('aria-atomic', 'true');
+    } else {
+      el.removeAttribute('role');
+    }
+    if (live && !el._live) el._live = { last: -Infinity, pending: null, text: el.textContent };
+    if (!live) el._live = null;
+  },
+  // A live reading tells of a change at most once a second, and always of
+  // its last text.
+  calmMs: 1000,
+  setLiveText: function (el, text) {
+    var live = el._live;
+    live.text = text;
+    if (live.pending) return;
+    var since = performance.now() - live.last;
+    var tell = function () {
+      live.pending = null;
+      live.last = performance.now();
+      el.textContent = live.text;
+    };
+    if (since >= VT.calmMs) tell();
+    else live.pending = setTimeout(tell, VT.calmMs - since);
+  },
+  remove: function (id) {
+    var el = VT.els[id];
+    if (el && el.parentNode) el.parentNode.removeChild(el);
+    delete VT.els[id];
+    delete VT.canvases[id];
+  },
+
+  setBounds: function (id, l, t, w, h) {
+    var el = VT.els[id];
+    if (!el) return;
+    el._w = w; el._h = h;
+    el.style.left = l + 'px';
+    el.style.top = t + 'px';
+    el.style.width = w + 'px';
+    el.style.height = h + 'px';
+    var c = VT.canvases[id];
+    if (c) { c.w = w; c.h = h; VT.sizeCanvas(id); }
+    if (el._ticks) VT.placeTicks(el);
+    if (id === VT.main) VT.refit();
+  },
+  setText: function (id, text) {
+    var el = VT.els[id];
+    if (!el) return;
+    if (el._legend) el._legend.textContent = text;
+    else if (el._live) VT.setLiveText(el, text);
+    else if (el.tagName === 'BUTTON' || el.className === 'vt-standin') el.textContent = text;
+  },
+  setFont: function (id, name, height, bold) {
+    var el = VT.els[id];
+    if (el) el.style.font = VT.font(name, height, bold);
+  },
+  setEnabled: function (id, on) {
+    var el = VT.els[id];
+    if (el && (el.tagName === 'BUTTON' || el.tagName === 'INPUT')) el.disabled = !on;
+  },
+  setVisible: function (id, on) {
+    var el = VT.els[id];
+    if (el) el.style.display = on ? '' : 'none';
+    if (el && el._ticks) el._ticks.style.display = el.style.display;
+  },
+  setCursor: function (id, hand) {
+    var el = VT.els[id];
+    if (el) el.style.cursor = hand ? 'pointer' : '';
+  },
+  setName: function (id, name) {
+    var el = VT.els[id];
+    if (!el) return;
+    if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
+    if (el._kind === 2) VT.pictureRole(el);
+  },
+  // A picture without a name is decoration.
+  pictureRole: function (el) {
+    if (el.hasAttribute('aria-label')) {
+      el.setAttribute('role', 'img');
+      el.removeAttribute('aria-hidden');
+    } else {
+      el.removeAttribute('role');
+      el.setAttribute('aria-hidden', 'true');
+    }
+  },
+  setSlider: function (id, min, max, pos, freq, step, page) {
+    var r = VT.els[id];
+    r.min = min; r.max = max; r.step = step > 0 ? 1 : 1;
+    r.value = pos;
+    r._freq = freq; r._page = page;
+    VT.placeTicks(r);
+  },
+  setTabOrder: function (ids) {
+    ids.forEach(function (id, i) { var el = VT.els[id]; if (el) el.tabIndex = 0; });
+    // The DOM's order is the tab order: elements of one parent in the given order.
+    ids.forEach(function (id) { var el = VT.els[id]; if (el && el.parentNode) el.parentNode.appendChild(el); });
+  },
+
+  // The pointer, in the element's layout pixels whatever the page's scale.
+  pointerEvents: function (id, el) {
+    var at = function (e) {
+      var r = el.getBoundingClientRect();
+      var x = r.width > 0 ? (e.clientX - r.left) * el.offsetWidth / r.width : 0;
+      var y = r.height > 0 ? (e.clientY - r.top) * el.offsetHeight / r.height : 0;
+      return [Math.floor(x), Math.floor(y)];
+    };
+    el.addEventListener('pointerenter', function (e) { if (!VT.halted) { var p = at(e); VT.call('_vt_pointer', id, 0, p[0], p[1]); } });
+    el.addEventListener('pointermove', function (e) { if (!VT.halted) { var p = at(e); VT.call('_vt_pointer', id, 1, p[0], p[1]); } });
+    el.addEventListener('pointerleave', function (e) { if (!VT.halted) VT.call('_vt_pointer', id, 4, 0, 0); });
+    el.addEventListener('pointerdown', function (e) {
+      if (VT.halted || e.button !== 0) return;
+      var p = at(e);
+      if (VT.call('_vt_pointer', id, 2, p[0], p[1])) { e.preventDefault(); try { el.setPointerCapture(e.pointerId); } catch (x) {} }
+    });
+    el.addEventListener('pointerup', function (e) {
+      if (VT.halted || e.button !== 0) return;
+      var p = at(e);
+      if (VT.call('_vt_pointer', id, 3, p[0], p[1])) e.preventDefault();
+    });
+  },
+
+  // Painting: the C++ side opens a paint of a windowed control over a few
+  // rectangles, draws, and closes it.
+  cur: null,
+  // A layout rectangle in device pixels, each edge scaled and rounded on
+  // its own: neighbours stay neighbours, at any scale, with no seam.
+  snap: function (l, t, w, h) {
+    var s = VT.scale();
+    var x0 = Math.round(l * s), y0 = Math.round(t * s);
+    return [x0, y0, Math.round((l + w) * s) - x0, Math.round((t + h) * s) - y0];
+  },
+  beginPaint: function (id, rects) {
+    var c = VT.canvases[id];
+    if (!c) return false;
+    var ctx = c.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    var device = [];
+    for (var i = 0; i < rects.length; i += 4) {
+      var r = VT.snap(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+      device.push(r);
+      ctx.rect(r[0], r[1], r[2], r[3]);
+    }
+    ctx.clip();
+    // Group boxes are transparent: what was there goes.
+    device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
+    VT.cur = ctx;
+    return true;
+  },
+  endPaint: function () { if (VT.cur) VT.cur.restore(); VT.cur = null; },
+  fillRect: function (l, t, w, h, color) {
+    var c = VT.cur, r = VT.snap(l, t, w, h);
+    c.fillStyle = color;
+    c.fillRect(r[0], r[1], r[2], r[3]);
+  },
+  ascent: function (font) {
+    var st = VT.strike(font);
+    if (st) return [st.ascent, st.height - st.ascent];
+    var m = VT.measureCtx;
+    m.font = font;
+    var t = m.measureText('Hg');
+    return [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+  },
+  // A bitmap-only font ("MS Sans Serif", from Wine's file at build time):
+  // its strike nearest the font's size, or null for an outline font.
+  strikes: new Map(),
+  strike: function (font) {
+    var st = VT.strikes.get(font);
+    if (st !== undefined) return st;
+    st = null;
+    var m = /^(\d+)px "VT (.*)"$/.exec(font);
+    var all = m && typeof VT_BITMAP_FONTS !== 'undefined' ? VT_BITMAP_FONTS[m[2]] : null;
+    if (all) {
+      var px = +m[1];
+      st = all.reduce(function (a, b) { return Math.abs(b.ppem - px) < Math.abs(a.ppem - px) ? b : a; });
+      st.outline = font;
+      st.drawn = new Map();
+    }
+    VT.strikes.set(font, st);
+    return st;
+  },
+  // Above scale 1 a bitmap font is drawn in its outline stand-in, sized so
+  // that the program's typical text is as wide as in the bitmap font.
+  typicalText: 'Rychlost animace',
+  standInFont: function (st) {
+    if (!st.standIn) {
+      var px = +/^(\d+)px/.exec(st.outline)[1];
+      var bitmapWidth = VT.textWidth(st.outline, VT.typicalText);
+      VT.measureCtx.font = st.outline;
+      var outlineWidth = VT.measureCtx.measureText(VT.typicalText).width;
+      st.standIn = (px * bitmapWidth / outlineWidth).toFixed(3) + 'px ' + st.outline.replace(/^\d+px /, '');
+    }
+    return st.standIn;
+  },
+  // A glyph of the strike in a colour, once.
+  glyph: function (st, cp, color) {
+    var key = cp + ' ' + color;
+    var c = st.drawn.get(key);
+    if (c !== undefined) return c;
+    var g = st.glyphs[cp];
+    c = null;
+    if (g && g[3] > 0 && g[4] > 0) {
+      c = document.createElement('canvas');
+      c.width = g[3]; c.height = g[4];
+      var x2 = c.getContext('2d');
+      x2.fillStyle = color;
+      var pitch = Math.ceil(g[3] / 8);
+      for (var y = 0; y < g[4]; ++y)
+        for (var x = 0; x < g[3]; ++x) {
+          var byte = parseInt(g[5].substr(2 * (y * pitch + (x >> 3)), 2), 16);
+          if (byte & (0x80 >> (x & 7))) x2.fillRect(x, y, 1, 1);
+        }
+    }
+    st.drawn.set(key, c);
+    return c;
+  },
+
+  // Characters are placed at their rounded advances, as the hinted fonts of
+  // the other programs place them: what is measured is what is drawn.
+  advances: new Map(),
+  advance: function (font, ch) {
+    var key = font + '\u0000' + ch;
+    var a = VT.advances.get(key);
+    if (a === undefined) {
+      VT.measureCtx.font = font;
+      a = Math.round(VT.measureCtx.measureText(ch).width);
+      VT.advances.set(key, a);
+    }
+    return a;
+  },
+  textWidth: function (font, text) {
+    var st = VT.strike(font), w = 0;
+    for (var ch of text) {
+      var g = st && st.glyphs[ch.codePointAt(0)];
+      w += g ? g[0] : VT.advance(font, ch);
+    }
+    return w;
+  },
+  text: function (font, color, x, y, text, cl, ct, cw, ch) {
+    var c = VT.cur;
+    var r = VT.snap(cl, ct, cw, ch), s = VT.scale();
+    c.save();
+    c.beginPath();
+    c.rect(r[0], r[1], r[2], r[3]);
+    c.clip();
+    c.setTransform(s, 0, 0, s, 0, 0);
+    c.font = font;
+    c.fillStyle = color;
+    c.textBaseline = 'alphabetic';
+    var base = y + VT.ascent(font)[0];
+    var st = VT.strike(font);
+    if (st && s !== 1) c.font = VT.standInFont(st);
+    for (var ch of text) {
+      var cp = ch.codePointAt(0), g = st && st.glyphs[cp];
+      if (g && s === 1) {
+        var img = VT.glyph(st, cp, color);
+        if (img) c.drawImage(img, x + g[1], base - g[2]);
+      } else {
+        c.fillText(ch, x, base);
+      }
+      x += g ? g[0] : VT.advance(font, ch);
+    }
+    c.restore();
+  },
+  // Pictures go through a scratch canvas, once each: putImageData knows no
+  // transform.
+  picture: function (key, w, h, pixels) {
+    var p = VT.pictures.get(key);
+    if (!p) {
+      p = document.createElement('canvas');
+      p.width = w; p.height = h;
+      var img = new ImageData(w, h);
+      var d = img.data;
+      for (var i = 0; i < w * h; ++i) {
+        // 0xAARRGGBB in memory is B, G, R, A.
+        d[4 * i] = pixels[4 * i + 2];
+        d[4 * i + 1] = pixels[4 * i + 1];
+        d[4 * i + 2] = pixels[4 * i];
+        d[4 * i + 3] = 255;
+      }
+      p.getContext('2d').putImageData(img, 0, 0);
+      VT.pictures.set(key, p);
+    }
+    return p;
+  },
+  draw: function (p, x, y, sl, st, sw, sh) {
+    var c = VT.cur, r = VT.snap(x, y, sw, sh);
+    c.imageSmoothingEnabled = r[2] !== sw || r[3] !== sh;
+    c.drawImage(p, sl, st, sw, sh, r[0], r[1], r[2], r[3]);
+  },
+
+  startTimer: function (id, ms) {
+    VT.stopTimer(id);
+    VT.timers[id] = setInterval(function () { if (!VT.halted) VT.call('_vt_timer', id); }, ms);
+  },
+  stopTimer: function (id) {
+    if (id in VT.timers) { clearInterval(VT.timers[id]); delete VT.timers[id]; }
+  },
+
+  // The recording: decoded on its first play, then played from the start
+  // each time.
+  play: function (bytes) {
+    var a = VT.audio || (VT.audio = { ctx: null, buffer: null, decoding: null, source: null, token: 0 });
+    VT.stop();
+    var token = ++a.token;
+    if (!a.ctx) a.ctx = new (window.AudioContext || window.webkitAudioContext)();
+    a.ctx.resume();
+    var start = function () {
+      if (token !== a.token || VT.halted) return;
+      var s = a.ctx.createBufferSource();
+      s.buffer = a.buffer;
+      s.connect(a.ctx.destination);
+      s.start();
+      a.source = s;
+    };
+    if (a.buffer) { start(); return; }
+    if (!a.decoding) a.decoding = a.ctx.decodeAudioData(bytes.slice().buffer).then(function (b) { a.buffer = b; });
+    a.decoding.then(start);
+  },
+  stop: function () {
+    var a = VT.audio;
+    if (!a) return;
+    ++a.token;
+    if (a.source) { try { a.source.stop(); } catch (e) {} a.source.disconnect(); a.source = null; }
+  },
+
+  decimalSeparator: function () {
+    try {
+      var parts = new Intl.NumberFormat().formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') return parts[i].value.charCodeAt(0);
+    } catch (e) {}
+    return 46;
+  },
+
+  // The program is over: nothing calls back any more, timers and sound
+  // stop, full screen is left, and the page says so.
+  halt: function () {
+    VT.halted = true;
+    for (var id in VT.timers) clearInterval(VT.timers[id]);
+    VT.timers = {};
+    VT.stop();
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    VT.stage.style.display = 'none';
+    VT.fullButton.style.display = 'none';
+    var end = document.createElement('div');
+    end.id = 'vt-ended';
+    end.setAttribute('role', 'status');
+    end.style.cssText = 'position:absolute;left:0;right:0;top:40%;text-align:center;color:#fff;font:20px "VT MS Sans Serif",sans-serif;';
+    var p = document.createElement('p');
+    p.textContent = 'Demonstrace skončila.';
+    var b = document.createElement('button');
+    b.className = 'vt-button';
+    b.textContent = 'Spustit znovu';
+    b.style.cssText = 'font:16px "VT MS Sans Serif",sans-serif;padding:4px 16px;';
+    b.addEventListener('click', function () { location.reload(); });
+    end.appendChild(p);
+    end.appendChild(b);
+    document.body.appendChild(end);
+    b.focus();
+  },
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  VT.init();
+  // The fonts must be there before the layout measures its first text.
+  if (typeof VT_FONTS === 'undefined') return;
+  addRunDependency('vt-fonts');
+  Promise.all(VT_FONTS.map(function (f) {
+    var bin = atob(f[2]);
+    var bytes = new Uint8Array(bin.length);
+    for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+    var face = new FontFace(f[0], bytes.buffer, { weight: f[1] });
+    document.fonts.add(face);
+    return face.load();
+  })).then(function () { removeRunDependency('vt-fonts'); },
+           function (e) { console.error('fonts', e); removeRunDependency('vt-fonts'); });
+});
