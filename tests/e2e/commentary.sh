@@ -8,34 +8,10 @@ WAV="$E2E_DIR/../../assets/komentar.wav"
 
 start_x
 
-# A private server whose only sink is a null sink we can listen to.
-log "starting a private PulseAudio server with a null sink"
-env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
-    --load="module-null-sink sink_name=cap" --load=module-native-protocol-unix \
-    >"$E2E_TMP/pulseaudio.log" 2>&1 &
-PULSE_PID=$!
-if ! wait_until 10 sh -c 'pactl info >/dev/null 2>&1'; then
-    log "FATAL: the sound server did not answer"
-    cat "$E2E_TMP/pulseaudio.log"
-    exit 2
-fi
-pactl set-default-sink cap
-
+start_sound
 start_app
 
-# One capture of everything the null sink plays, for the whole test; its size
-# tells how far it has got (88200 bytes a second).
-CAPTURE="$E2E_TMP/capture.raw"
-parec --latency-msec=20 -d cap.monitor --raw --format=s16le --channels=1 --rate=44100 \
-    >"$CAPTURE" 2>"$E2E_TMP/parec.log" &
-EXTRA_PIDS+=($!)
-captured() { stat -c %s "$CAPTURE"; }
-# The monitor delivers silence while nothing plays; wait until it flows.
-if ! wait_until 10 sh -c "[ \$(stat -c %s '$CAPTURE') -gt 8820 ]"; then
-    log "FATAL: the capture from the null sink does not flow"
-    cat "$E2E_TMP/parec.log"
-    exit 2
-fi
+start_capture
 
 # The picture buttons light up under the pointer and go back when it leaves.
 hover 600 430
@@ -79,18 +55,7 @@ fi
 
 log "pressing the stop button (window 708,93), then listening 1 s"
 click 708 93
-sleep 0.3
-from=$(captured)
-sleep 1
-to=$(captured)
-level=$("$PY" "$E2E_DIR/audio.py" rms "$CAPTURE" "$from" "$to")
-if [ $((to - from)) -lt 44100 ]; then
-    fail "the capture stalled: $((to - from)) bytes in 1 s"
-elif [ "$(echo "$level < 5" | bc)" = 1 ]; then
-    pass "after stopping, the server plays silence (RMS $level over $(((to - from) / 882))0 ms)"
-else
-    fail "after stopping, the server still plays sound (RMS $level)"
-fi
+expect_silence "after stopping, the server"
 log "moving the pointer away"
 hover 600 430
 unlit() { [ "$(differing "$plain" "$(shot unlit)" 696 40 94 67)" = 0 ]; }

@@ -140,18 +140,7 @@ fi
 n=$(differing "$before" "$E2E_TMP/mark-stop.ppm" 693 37 100 3)
 [ "$n" = 0 ] && pass "the commentary button's mark has gone" || fail "$n pixels of the old mark remain"
 key space
-sleep 0.3
-from=$(captured)
-sleep 1
-to=$(captured)
-level=$("$PY" "$E2E_DIR/audio.py" rms "$CAPTURE" "$from" "$to")
-if [ $((to - from)) -lt 44100 ]; then
-    fail "the capture stalled: $((to - from)) bytes in 1 s"
-elif [ "$(echo "$level < 5" | bc)" = 1 ]; then
-    pass "Space on the stop button silenced the commentary (RMS $level)"
-else
-    fail "the commentary still plays after Space on the stop button (RMS $level)"
-fi
+expect_silence "after Space on the stop button, the server"
 
 log "Tab to the close glyph"
 key Tab

@@ -134,6 +134,23 @@ start_capture() {
     fi
 }
 captured() { stat -c %s "$CAPTURE"; }
+# expect_silence WHO: from 0.3 s on, a second of what the null sink plays is
+# silence ("WHO plays silence").
+expect_silence() {
+    local from to level
+    sleep 0.3
+    from=$(captured)
+    sleep 1
+    to=$(captured)
+    level=$("$PY" "$E2E_DIR/audio.py" rms "$CAPTURE" "$from" "$to")
+    if [ $((to - from)) -lt 44100 ]; then
+        fail "the capture stalled: $((to - from)) bytes in 1 s"
+    elif [ "$(echo "$level < 5" | bc)" = 1 ]; then
+        pass "$1 plays silence (RMS $level over $(((to - from) / 882))0 ms)"
+    else
+        fail "$1 still plays sound (RMS $level)"
+    fi
+}
 
 # wait_until SECONDS COMMAND...: poll every 0.1 s; status 0 once COMMAND succeeds.
 wait_until() {

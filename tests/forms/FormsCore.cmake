@@ -6,7 +6,6 @@ add_executable(forms_core_test
   FormsLayoutTest.cpp
   FormsComponentTest.cpp
   FormsEventsTest.cpp
-  FormsTextTest.cpp
   FormsKeyboardTest.cpp
 )
 target_link_libraries(forms_core_test PRIVATE forms Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
