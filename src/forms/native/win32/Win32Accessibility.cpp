@@ -9,7 +9,10 @@
 namespace native {
 namespace {
 
-constexpr wchar_t FocusClass[] = L"VedeniTeplaFocus";
+const std::wstring& FocusClass() {
+    static const std::wstring name = WindowClassName(L"Focus");
+    return name;
+}
 
 class TDrawnNative final : public TNativeControl {
 public:
@@ -20,7 +23,9 @@ public:
 
     HWND FocusWindow() const { return FFocus; }
 
-    void Invalidate(const TRect&) override {}  // its parent paints it
+    // Its parent paints it.
+    void Invalidate(const TRect&) override {}
+    void PaintNow(const std::vector<TRect>&, bool) override {}
 
     void Changed(unsigned what) override {
         if ((what & chTabOrder) && FControl.TabStop() && !FFocus) MakeFocusWindow();
@@ -83,12 +88,12 @@ private:
             wc.lpfnWndProc = FocusProc;
             wc.cbWndExtra = sizeof(LONG_PTR);
             wc.hInstance = ModuleInstance();
-            wc.lpszClassName = FocusClass;
+            wc.lpszClassName = FocusClass().c_str();
             return RegisterClassExW(&wc) != 0;
         }();
         if (!registered) return;
         const RECT r = ToDevice(FControl.BoundsRect());
-        FFocus = CreateWindowExW(0, FocusClass, WideFromCp1250(FControl.AccessibleName()).c_str(),
+        FFocus = CreateWindowExW(0, FocusClass().c_str(), WideFromCp1250(FControl.AccessibleName()).c_str(),
                                  WS_CHILD | WS_TABSTOP, r.left, r.top, 0, 0, parentWindow, nullptr,
                                  ModuleInstance(), nullptr);
         if (!FFocus) return;
