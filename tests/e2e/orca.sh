@@ -76,18 +76,21 @@ expect_tab() {
 }
 expect_tab "Reset" "Reset"
 expect_tab "Průřez dolní tyče 10[.,]00 cm²" "the lower rod's slider with its cross-section"
-# The thinnest lower rod and tenfold speed for the run below. Orca 43 does
-# not yet speak a focused slider's value when a key moves it (its name
-# change is not presented); it hears the value when the slider gets the focus.
+n=$(lines)
 key Left
+hear "$n" 20 "9[.,]90 cm²" "the new cross-section after Left"
+n=$(lines)
 key Home
+hear "$n" 20 "1[.,]00 cm²" "the thinnest cross-section after Home"
 if said_since 0 | grep -qxE "[0-9]+"; then
     fail "Orca said a bare slider position: $(said_since 0 | grep -xE '[0-9]+' | head -n3 | tr '\n' ' ')"
 else
     pass "no bare slider position was said"
 fi
 expect_tab "Rychlost animace normální" "the speed slider, normal"
+n=$(lines)
 key End
+hear "$n" 20 "desetinásobná" "tenfold speed after End"
 expect_tab "Spustit komentář" "the commentary button"
 expect_tab "Zastavit komentář" "the stop button"
 expect_tab "Zavřít" "the close glyph"

@@ -306,8 +306,20 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     if (what & chAccessible) {
         QString qname = ToQString(control.AccessibleName());
         // No attributes in Qt 6.4: the value text goes with the name.
-        if (!control.AccessibleValue().empty()) qname += u' ' + QString::fromStdString(control.AccessibleValue());
-        if (widget->accessibleName() != qname) widget->setAccessibleName(qname);
+        const QString value = QString::fromStdString(control.AccessibleValue());
+        if (!value.isEmpty()) qname += u' ' + value;
+        if (widget->accessibleName() != qname) {
+            const bool told = !widget->accessibleName().isEmpty();
+            widget->setAccessibleName(qname);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+            // This Qt sends a name change with the object where the new
+            // name belongs, and Orca cannot speak that: a focused slider's
+            // new value is told the way the readings are.
+            if (told && !value.isEmpty() && widget->hasFocus() && Listening())
+                if (QWidget* window = widget->window(); window && window->isVisible())
+                    PresentAnnouncement(window, value);
+#endif
+        }
     }
     // Qt's own widgets tell of their text changes themselves. A timer
     // event changes the readings a hundred times a second: with nobody
