@@ -2,8 +2,9 @@
 # What Orca really says of the program, read from its debug log (it speaks
 # to no synthesizer here): Tab through every control and hear each one's
 # name and role, move the lower rod's slider and hear its cross-section in
-# cm², set the speed tenfold, start a run and hear the readings during it
-# and the final ones at its end. Only the keyboard is used.
+# cm², the speed in words, Start, Pauza, Pokračovat and Reset confirmed, a
+# tenfold run with the readings during it and the final ones at its end.
+# Only the keyboard is used.
 source "$(dirname "$0")/lib.sh" "$1"
 
 case "$APP" in *.exe) log "SKIP: Orca reads Linux programs only"; exit 0 ;; esac
@@ -89,17 +90,42 @@ else
 fi
 expect_tab "Rychlost animace normální" "the speed slider, normal"
 n=$(lines)
-key End
-hear "$n" 20 "desetinásobná" "tenfold speed after End"
+key Home
+hear "$n" 20 "poloviční" "half speed after Home"
 expect_tab "Spustit komentář" "the commentary button"
 expect_tab "Zastavit komentář" "the stop button"
 expect_tab "Zavřít" "the close glyph"
 said_since 0 | grep -E "Spustit komentář|Zastavit komentář|Zavřít" | grep -q "push button" &&
     pass "the picture buttons are push buttons to Orca" || fail "Orca gave the picture buttons no push-button role"
 
-# Back to Start, Space: a run of the thinnest lower rod at tenfold speed
+# Start at half speed (the lower rod takes a minute), then Pauza,
+# Pokračovat and Reset, each confirmed.
+expect_tab "^Start" "Start again"
+n=$(lines)
+key space
+hear "$n" 20 "Teplota horní tyče [0-9]+ °C" "the readings once Start is pressed"
+expect_tab "Pauza" "the pause button, now enabled"
+n=$(lines)
+key space
+hear "$n" 20 "^Pokračovat" "Pokračovat once Pauza is pressed"
+n=$(lines)
+key space
+hear "$n" 20 "^Pauza" "Pauza once Pokračovat is pressed"
+expect_tab "Reset" "Reset"
+n=$(lines)
+key space
+hear "$n" 20 "Teplota horní tyče 0 °C" "the cleared readings once Reset is pressed"
+
+# The speed slider to tenfold, then round to Start.
+expect_tab "Průřez dolní tyče 1[.,]00 cm²" "the lower rod's slider, unlocked again"
+expect_tab "Rychlost animace poloviční" "the speed slider, half"
+n=$(lines)
+key End
+hear "$n" 20 "desetinásobná" "tenfold speed after End"
+key Tab Tab Tab Tab
+
+# Space on Start: a run of the thinnest lower rod at tenfold speed
 # (about 3 s).
-key Tab
 n=$(lines)
 t0=$SECONDS
 key space

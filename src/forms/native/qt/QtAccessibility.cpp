@@ -326,6 +326,13 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     // listening this is all it costs.
     if (!(what & (chText | chAnnounce)) || control.Loading()) return;
     if (!Listening()) return;
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // The same for a focused button's new caption (Pauza, Pokračovat): it
+    // confirms the press.
+    if ((what & chText) && control.IsWindowed() && widget->hasFocus() && !dynamic_cast<TForm*>(&control))
+        if (QWidget* window = widget->window(); window && window->isVisible())
+            PresentAnnouncement(window, ToQString(control.Caption()));
+#endif
     if (auto* form = dynamic_cast<TForm*>(&control)) {
         if ((what & chAnnounce) && widget->isVisible()) PresentAnnouncement(widget, ToQString(form->Announcement()));
         return;
