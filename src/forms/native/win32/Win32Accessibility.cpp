@@ -16,6 +16,8 @@
 
 #include <oleacc.h>
 
+#include <set>
+
 namespace native {
 namespace {
 
@@ -347,13 +349,19 @@ private:
 
 // Tells the system the readings are polite live regions, once per window,
 // where it keeps such annotations (Wine does not: nothing is lost).
-void AnnotateReadings(HWND hwnd, TForm& form) {
-    if (GetPropW(hwnd, L"VedeniTeplaLive")) return;
-    SetPropW(hwnd, L"VedeniTeplaLive", HANDLE(1));
+IAccPropServices* PropServices() {
     IAccPropServices* services = nullptr;
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))) || !services)
-        return;
+                                reinterpret_cast<void**>(&services))))
+        return nullptr;
+    return services;
+}
+
+void AnnotateReadings(HWND hwnd, TForm& form) {
+    static std::set<HWND> annotated;
+    if (!annotated.insert(hwnd).second) return;
+    IAccPropServices* services = PropServices();
+    if (!services) return;
     const std::vector<TControl*> list = AccessibleChildren(form);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!IsReading(*list[i])) continue;
@@ -476,9 +484,6 @@ std::unique_ptr<TNativeControl> CreateDrawnControl(TControl& control) {
 }
 
 LRESULT FormObject(HWND hwnd, TForm& form, WPARAM wp) {
-    // Calls come back through COM on this thread: it needs an apartment.
-    static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    (void)com;
     AnnotateReadings(hwnd, form);
     auto* object = new TFormAccessible(hwnd, form);
     const LRESULT r = LresultFromObject(IID_IAccessible, wp, object);
@@ -491,6 +496,13 @@ void PressDrawn(TForm& form, int childId) {
     if (childId < 1 || size_t(childId) > list.size()) return;
     TControl& c = *list[size_t(childId) - 1];
     if (IsDrawnButton(c) && c.Enabled() && c.Visible()) inbound::Clicked(c);
+}
+
+void NameForClients(HWND hwnd, const std::wstring& name) {
+    IAccPropServices* services = PropServices();
+    if (!services) return;
+    services->SetHwndPropStr(hwnd, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+    services->Release();
 }
 
 std::wstring AccessibleText(const TControl& control) {

@@ -84,5 +84,8 @@ LRESULT FormObject(HWND hwnd, TForm& form, WPARAM wp);
 void PressDrawn(TForm& form, int childId);
 // A control's accessible name followed by its value text (UTF-8), if any.
 std::wstring AccessibleText(const TControl& control);
+// Names a system control's client object for MSAA clients whatever the
+// system's object would take from its label or text (a slider's).
+void NameForClients(HWND hwnd, const std::wstring& name);
 
 }  // namespace native

@@ -85,8 +85,14 @@ public:
         if (what & chEnabled) EnableWindow(FHwnd, FControl.Enabled());
         if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(ControlFont(FControl.Font())), TRUE);
         if ((what & chText) || (FForm && (what & chAccessible))) SetWindowTextW(FHwnd, WindowName().c_str());
-        // A slider's window text is what an MSAA client names it by.
-        if ((what & chAccessible) && FBar) SetWindowTextW(FHwnd, AccessibleText(FControl).c_str());
+        // A slider says what it means: its window text (which Wine names it
+        // by) and the name annotated on its object (which Windows prefers
+        // to the label before it).
+        if ((what & chAccessible) && FBar) {
+            const std::wstring name = AccessibleText(FControl);
+            SetWindowTextW(FHwnd, name.c_str());
+            NameForClients(FHwnd, name);
+        }
         if (what & chCursor) {
             POINT p;
             if (GetCursorPos(&p) && WindowFromPoint(p) == FHwnd) SetCursor(CursorHandle());
