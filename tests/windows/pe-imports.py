@@ -16,6 +16,7 @@ SYSTEM_DLLS = {
     "msvcrt.dll", "ucrtbase.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
     "oleaut32.dll", "comdlg32.dll", "uxtheme.dll", "imm32.dll", "shlwapi.dll",
     "version.dll", "ws2_32.dll", "bcrypt.dll", "ntdll.dll", "dwmapi.dll",
+    "oleacc.dll",
 }
 
 

@@ -5,6 +5,8 @@
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
 
+#include <objbase.h>
+
 #include <commctrl.h>
 #include <mmsystem.h>
 
@@ -42,6 +44,8 @@ void InitializeApplication() {
     // the process ends.
     timeBeginPeriod(1);
     InitializeDpi();
+    // Assistive technology calls our objects through COM, on this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     RegisterWindowClasses();
 }
 

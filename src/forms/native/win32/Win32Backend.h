@@ -75,4 +75,17 @@ std::unique_ptr<TNativeControl> CreateDrawnControl(TControl& control);
 HWND FocusWindowOf(const TControl& control);
 void RegisterWindowClasses();
 
+// A form's client area to MSAA clients (Win32Accessibility.cpp): its
+// object for WM_GETOBJECT, and the press of one of its drawn buttons,
+// posted as WM_PRESSDRAWN (wParam: the child id) so that a client's call
+// never waits on the click's handler.
+constexpr UINT WM_PRESSDRAWN = WM_APP + 1;
+LRESULT FormObject(HWND hwnd, TForm& form, WPARAM wp);
+void PressDrawn(TForm& form, int childId);
+// A control's accessible name followed by its value text (UTF-8), if any.
+std::wstring AccessibleText(const TControl& control);
+// Names a system control's client object for MSAA clients whatever the
+// system's object would take from its label or text (a slider's).
+void NameForClients(HWND hwnd, const std::wstring& name);
+
 }  // namespace native

@@ -84,7 +84,15 @@ public:
         }
         if (what & chEnabled) EnableWindow(FHwnd, FControl.Enabled());
         if (what & chFont) SendMessageW(FHwnd, WM_SETFONT, WPARAM(ControlFont(FControl.Font())), TRUE);
-        if (what & chText) SetWindowTextW(FHwnd, WideFromCp1250(FControl.Caption()).c_str());
+        if ((what & chText) || (FForm && (what & chAccessible))) SetWindowTextW(FHwnd, WindowName().c_str());
+        // A slider says what it means: its window text (which Wine names it
+        // by) and the name annotated on its object (which Windows prefers
+        // to the label before it).
+        if ((what & chAccessible) && FBar) {
+            const std::wstring name = AccessibleText(FControl);
+            SetWindowTextW(FHwnd, name.c_str());
+            NameForClients(FHwnd, name);
+        }
         if (what & chCursor) {
             POINT p;
             if (GetCursorPos(&p) && WindowFromPoint(p) == FHwnd) SetCursor(CursorHandle());
@@ -201,6 +209,12 @@ public:
     }
 
 private:
+    // A form's window bears its accessible name ("Vedení tepla"), for the
+    // taskbar and for assistive technology; its caption is the designer's.
+    std::wstring WindowName() const {
+        return WideFromCp1250(FForm && !FControl.AccessibleName().empty() ? FControl.AccessibleName() : FControl.Caption());
+    }
+
     void ShowForm() {
         const bool wasVisible = IsWindowVisible(FHwnd);
         if (FForm->WindowState() == TWindowState::wsMaximized) {
@@ -300,6 +314,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DPICHANGED:
         n->DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
+    case WM_GETOBJECT:
+        if (LONG(DWORD(lp)) == OBJID_CLIENT) return FormObject(hwnd, form, wp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_PRESSDRAWN:
+        PressDrawn(form, int(wp));
         return 0;
     default:
         if (n->Handle(msg, wp, lp, result)) return result;
@@ -402,7 +422,7 @@ std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
     }
     if (!hwnd) return nullptr;
     auto native = std::make_unique<TWinNative>(control, hwnd);
-    native->Changed(chBounds | chEnabled | chFont | chText | chState | chColor);
+    native->Changed(chBounds | chEnabled | chFont | chText | chState | chColor | chAccessible);
     return native;
 }
 
