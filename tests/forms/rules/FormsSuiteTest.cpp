@@ -206,11 +206,11 @@ public:
             .Field("Label1", &TBadForm::Label1)
             .Field("Button1", &TBadForm::Button1)
             .Field("Image1", &TBadForm::Image1)
-            .Handler("Click", &TBadForm::Click)
+            .Handler("Pressed", &TBadForm::Pressed)
             .Handler("CanClose", &TBadForm::CanClose);
         return &table;
     }
-    void Click(TObject*) {}
+    void Pressed(TObject*) {}
     void CanClose(TObject*, bool&) {}
     TLabel* Label1 = nullptr;
     TButton* Button1 = nullptr;
@@ -248,8 +248,8 @@ const TBadLayout BadLayouts[] = {
     {"MissingHandler",
      R"({"Class": "TBadForm", "Controls": [{"Name": "Button1", "Class": "TButton", "OnClick": "Button1Click"}]})",
      "TBADFORM: Button1.OnClick: the form TBadForm has no handler \"Button1Click\""},
-    {"HandlerOfOtherKind", R"({"Class": "TBadForm", "OnCloseQuery": "Click"})",
-     "TBADFORM: form.OnCloseQuery: the form TBadForm has no close-query handler \"Click\""},
+    {"HandlerOfOtherKind", R"({"Class": "TBadForm", "OnCloseQuery": "Pressed"})",
+     "TBADFORM: form.OnCloseQuery: the form TBadForm has no close-query handler \"Pressed\""},
     {"NotifyNamesCloseQuery", R"({"Class": "TBadForm", "OnCreate": "CanClose"})",
      "TBADFORM: form.OnCreate: the form TBadForm has no handler \"CanClose\""},
     {"UnpublishedField", R"({"Class": "TBadForm", "Controls": [{"Name": "Label2", "Class": "TLabel"}]})",
