@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageHook.h"
+
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -50,18 +52,6 @@ void RunFor(int ms) {
     loop.exec();
 }
 
-// Collects what the application would show in message boxes.
-class MessageHook {
-public:
-    MessageHook() : FSaved(Application->OnShowMessage) {
-        Application->OnShowMessage = [this](const std::string& m) { Messages.push_back(m); };
-    }
-    ~MessageHook() { Application->OnShowMessage = FSaved; }
-    std::vector<std::string> Messages;
-
-private:
-    std::function<void(const std::string&)> FSaved;
-};
 
 // An event handler whose behaviour each test supplies.
 class THandler : public TObject {

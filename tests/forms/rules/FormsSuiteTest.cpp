@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageHook.h"
+
 #include "support/TestLayouts.h"
 
 #include <cstdint>
@@ -320,18 +322,6 @@ TEST(LayoutResource, MissingLayoutRaisesEResNotFound) {
 
 // ---- Exceptions and form creation -------------------------------------------------
 
-// Collects what the application would show in message boxes.
-class MessageHook {
-public:
-    MessageHook() : FSaved(Application->OnShowMessage) {
-        Application->OnShowMessage = [this](const std::string& m) { Messages.push_back(m); };
-    }
-    ~MessageHook() { Application->OnShowMessage = FSaved; }
-    std::vector<std::string> Messages;
-
-private:
-    std::function<void(const std::string&)> FSaved;
-};
 
 TEST(HandleExceptions, ShowsWhatEscapesExceptEAbort) {
     struct TCase {
