@@ -24,6 +24,13 @@
 
 namespace {
 
+// Counts the clicks its Click handler is given.
+struct TClickCounter : TObject {
+    explicit TClickCounter(int* n) : N(n) {}
+    int* N;
+    void Click(TObject*) { ++*N; }
+};
+
 using native::null::TakeInvalidated;
 
 class TPlainForm : public TForm {
@@ -201,12 +208,8 @@ TEST_F(RulesTest, APressIsCapturedUntilTheReleaseWhereverThePointerGoes) {
     auto* a = Add<TProbe>(0, 0, 40, 40);
     auto* b = Add<TProbe>(50, 0, 40, 40);
     int clicks = 0;
-    struct TCounter : TObject {
-        int* n;
-        void Click(TObject*) { ++*n; }
-    } counter;
-    counter.n = &clicks;
-    a->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+    TClickCounter counter{&clicks};
+    a->OnClick = TNotifyEvent(&counter, &TClickCounter::Click);
 
     EXPECT_TRUE(form->MousePressed(5, 6));
     EXPECT_TRUE(form->MouseReleased(60, 6));  // released over b: a gets it
@@ -253,12 +256,8 @@ TEST_F(RulesTest, AFocusedDrawnControlIsPressedBySpaceOrEnter) {
         SCOPED_TRACE(row.name);
         auto* picture = Add<TProbe>(10, 10, 20, 20);
         int clicks = 0;
-        struct TCounter : TObject {
-            int* n;
-            void Click(TObject*) { ++*n; }
-        } counter;
-        counter.n = &clicks;
-        picture->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+        TClickCounter counter{&clicks};
+        picture->OnClick = TNotifyEvent(&counter, &TClickCounter::Click);
         picture->SetEnabled(row.enabled);
         picture->FocusChanged(row.focused);
         for (TMessage m : row.keys) picture->Perform(m);
@@ -268,12 +267,8 @@ TEST_F(RulesTest, AFocusedDrawnControlIsPressedBySpaceOrEnter) {
     // Space pressed, then the focus goes: its release presses nothing.
     auto* picture = Add<TProbe>(10, 10, 20, 20);
     int clicks = 0;
-    struct TCounter : TObject {
-        int* n;
-        void Click(TObject*) { ++*n; }
-    } counter;
-    counter.n = &clicks;
-    picture->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+    TClickCounter counter{&clicks};
+    picture->OnClick = TNotifyEvent(&counter, &TClickCounter::Click);
     picture->FocusChanged(true);
     TMessage d = down, u = up;
     picture->Perform(d);
