@@ -45,9 +45,13 @@ EM_JS(void, js_set_enabled, (int id, int on), { VT.setEnabled(id, !!on); });
 EM_JS(void, js_set_visible, (int id, int on), { VT.setVisible(id, !!on); });
 EM_JS(void, js_set_cursor, (int id, int hand), { VT.setCursor(id, !!hand); });
 EM_JS(void, js_set_name, (int id, const char* name), { VT.setName(id, UTF8ToString(name)); });
+EM_JS(void, js_set_value_text, (int id, const char* text), { VT.setValueText(id, UTF8ToString(text)); });
+EM_JS(void, js_announce, (int id, const char* text), { VT.announce(id, UTF8ToString(text)); });
 EM_JS(void, js_set_slider, (int id, int min, int max, int pos, int freq, int line, int page),
       { VT.setSlider(id, min, max, pos, freq, line, page); });
 EM_JS(void, js_set_tab_order, (const int* ids, int n), { VT.setTabOrder(Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + n))); });
+EM_JS(void, js_set_drawn_tab_stops, (const int* ids, int n),
+      { VT.setDrawnTabStops(Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + n))); });
 EM_JS(int, js_begin_paint, (int id, const int* rects, int n),
       { return VT.beginPaint(id, Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * n))) ? 1 : 0; });
 EM_JS(void, js_end_paint, (), { VT.endPaint(); });
@@ -167,6 +171,7 @@ public:
         } else if (what & chBounds) {
             js_set_bounds(FId, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
         }
+        if (what & chTabOrder) DrawnTabStopsChanged();
         if (!FWin) {
             if (what & (chAccessible | chText | chCursor)) StandInChanged();
             if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
@@ -185,6 +190,11 @@ public:
             const std::string& name = FControl.AccessibleName();
             js_set_name(FId, Cp1250ToUtf8(name).c_str());
         }
+        // A slider says its value in words (the cross-section in cm²).
+        if ((what & chAccessible) && FBar) js_set_value_text(FId, FControl.AccessibleValue().c_str());  // UTF-8 already
+        // The readings' calm sentence, in the form's live region.
+        if ((what & chAnnounce) && FForm && FForm->Visible())
+            js_announce(FId, Cp1250ToUtf8(FForm->Announcement()).c_str());
         if (what & chTabOrder) {
             std::vector<TWinControl*> list;
             FWin->GetTabOrderList(list);
@@ -197,6 +207,15 @@ public:
     }
 
     static void SchedulePaint();
+
+    // The drawn controls the keyboard reaches come after the windowed ones,
+    // as on the desktop: their stand-ins take the focus.
+    void DrawnTabStopsChanged() {
+        std::vector<int> ids;
+        for (TControl* c : TWinControl::DrawnTabStops(FControl))
+            if (auto* n = static_cast<TWebControl*>(c->NativeControl())) ids.push_back(n->Id());
+        js_set_drawn_tab_stops(ids.data(), int(ids.size()));
+    }
 
     // What a graphic control is to assistive technology: a text (live or
     // not), a picture that answers clicks (a button), another picture. A
@@ -368,4 +387,16 @@ EMSCRIPTEN_KEEPALIVE void vt_timer(int id) {
     if (it != native::TWebTimer::Timers.end()) inbound::TimerWoke(it->second->Timer());
 }
 EMSCRIPTEN_KEEPALIVE void vt_scale_changed() { inbound::ScaleChanged(); }
+// A drawn tab stop's stand-in: kind 0 focus gone, 1 focus came, 2 key down,
+// 3 key up (key: Windows' virtual key, Space or Enter).
+EMSCRIPTEN_KEEPALIVE int vt_drawn_key(int id, int kind, int key) {
+    auto* c = native::Find(id);
+    if (!c) return 0;
+    switch (kind) {
+    case 0: return inbound::FocusChanged(c->Control(), false);
+    case 1: return inbound::FocusChanged(c->Control(), true);
+    case 2: return inbound::KeyDown(c->Control(), unsigned(key));
+    default: return inbound::KeyUp(c->Control(), unsigned(key));
+    }
+}
 }

@@ -94,6 +94,7 @@ var VT = {
     VT.fullButton.style.display = room >= 44 && document.documentElement.requestFullscreen ? 'block' : 'none';
     if (changed) {
       for (var id in VT.canvases) VT.sizeCanvas(+id);
+      for (var e in VT.els) if (VT.els[e]._caption) VT.drawCaption(VT.els[e]);
       VT.call('_vt_scale_changed');
     }
   },
@@ -106,6 +107,17 @@ var VT = {
     VT.stage.appendChild(el);
     VT.addCanvas(id, el);
     VT.pointerEvents(id, el);
+    // The readings' calm sentence (the framework's announcer), unseen.
+    el._announce = document.createElement('div');
+    el._announce.className = 'vt-standin';
+    el._announce.setAttribute('role', 'status');
+    el._announce.setAttribute('aria-live', 'polite');
+    el._announce.setAttribute('aria-atomic', 'true');
+    el.appendChild(el._announce);
+  },
+  announce: function (id, text) {
+    var el = VT.els[id];
+    if (el && el._announce) el._announce.textContent = text;
   },
   // A maximized form (the full-screen background) is the page itself;
   // another is the demonstration in the middle.
@@ -149,6 +161,7 @@ var VT = {
     VT.els[id] = box;
     VT.parentOf(parentId).appendChild(box);
     VT.addCanvas(id, box);
+    VT.addCaption(box, legend);
     VT.pointerEvents(id, box);
   },
   createButton: function (id, parentId) {
@@ -156,6 +169,7 @@ var VT = {
     b.className = 'vt-button';
     b.type = 'button';
     b.addEventListener('click', function () { if (!VT.halted) VT.call('_vt_clicked', id); });
+    VT.addCaption(b, b);
     VT.els[id] = b;
     VT.parentOf(parentId).appendChild(b);
     VT.pointerEvents(id, b);
@@ -206,6 +220,63 @@ var VT = {
     }
   },
   parentOf: function (id) { return VT.els[id] || VT.stage; },
+  // A button's or a group box's caption is drawn by the canvas's own text
+  // code (at scale 1 the bitmap glyphs, as the other programs draw them)
+  // on a canvas of its own; the caption's text stays in the element, unseen,
+  // for assistive technology. A group box's frame is drawn there too,
+  // broken where the caption stands.
+  addCaption: function (el, holder) {
+    var c = document.createElement('canvas');
+    c.className = 'vt-caption';
+    c.setAttribute('aria-hidden', 'true');
+    var t = document.createElement('span');
+    t.className = 'vt-caption-text';
+    holder.appendChild(t);
+    el.appendChild(c);
+    el._caption = { canvas: c, text: t, font: VT.font('MS Sans Serif', 13, false) };
+  },
+  drawCaption: function (el) {
+    var cap = el._caption, c = cap.canvas, text = cap.text.textContent;
+    var group = !!el._legend, w = el._w || 0, h = el._h || 0;
+    // Inside a button's 2-pixel border; over the whole of a group box.
+    var inset = group ? 0 : 2, cw = Math.max(0, w - 2 * inset), ch = Math.max(0, h - 2 * inset);
+    var s = VT.scale();
+    c.style.width = cw + 'px';
+    c.style.height = ch + 'px';
+    c.width = Math.max(1, Math.round(cw * s));
+    c.height = Math.max(1, Math.round(ch * s));
+    if (!(cw > 0 && ch > 0)) return;
+    var tw = VT.textWidth(cap.font, text), a = VT.ascent(cap.font), th = a[0] + a[1];
+    var ctx = c.getContext('2d'), saved = VT.cur;
+    VT.cur = ctx;
+    try {
+      if (group) {
+        // As the classic group box: a grey line and a white one beside it,
+        // the top through the middle of the caption, with a gap for it.
+        var top = Math.floor(th / 2), gap = text ? [8, 11 + tw] : [w, w];
+        var across = function (from, to, y, color) {
+          if (to > from) VT.fillRect(from, y, to - from, 1, color);
+        };
+        var edges = function (dx, dy, color) {
+          across(dx, Math.min(gap[0], w - 1 + dx), top + dy, color);
+          across(Math.max(dx, gap[1]), w - 1 + dx, top + dy, color);
+          VT.fillRect(dx, top + dy, 1, h - 1 - top, color);
+          VT.fillRect(w - 2 + dx, top + dy, 1, h - 1 - top, color);
+          VT.fillRect(dx, h - 2 + dy, w - 1, 1, color);
+        };
+        edges(1, 1, '#ffffff');
+        edges(0, 0, '#808080');
+        if (text) VT.text(cap.font, '#000000', 9, 0, text, 0, 0, w, h);
+      } else {
+        // Centred; a disabled caption is etched, grey on white.
+        var x = Math.floor((w - tw) / 2) - inset, y = Math.floor((h - th) / 2) - inset;
+        if (el.disabled) VT.text(cap.font, '#ffffff', x + 1, y + 1, text, 0, 0, cw, ch);
+        VT.text(cap.font, el.disabled ? '#808080' : '#000000', x, y, text, 0, 0, cw, ch);
+      }
+    } finally {
+      VT.cur = saved;
+    }
+  },
   // A graphic control is painted on its parent's canvas; for assistive
   // technology it has an element of its own there, unseen and letting the
   // pointer through. kind: 0 a text, 1 a picture that answers clicks (a
@@ -214,7 +285,24 @@ var VT = {
     var el = document.createElement('div');
     el.className = 'vt-standin';
     el._kind = -1;
+    el._live = false;
+    el._tabStop = false;
     el.addEventListener('click', function () { if (!VT.halted && el._kind === 1) VT.call('_vt_clicked', id); });
+    // A drawn tab stop: the framework draws its focus mark and takes Space
+    // and Enter as a push button does.
+    var keys = { ' ': 0x20, Enter: 0x0d };
+    el.addEventListener('focus', function () { if (!VT.halted) VT.call('_vt_drawn_key', id, 1, 0); });
+    el.addEventListener('blur', function () { if (!VT.halted) VT.call('_vt_drawn_key', id, 0, 0); });
+    el.addEventListener('keydown', function (e) {
+      if (!(e.key in keys) || VT.halted) return;
+      e.preventDefault();
+      if (!e.repeat || e.key !== ' ') VT.call('_vt_drawn_key', id, 2, keys[e.key]);
+    });
+    el.addEventListener('keyup', function (e) {
+      if (e.key !== ' ' || VT.halted) return;
+      e.preventDefault();
+      VT.call('_vt_drawn_key', id, 3, keys[e.key]);
+    });
     VT.els[id] = el;
     VT.parentOf(parentId).appendChild(el);
   },
@@ -222,42 +310,25 @@ var VT = {
   // events and sets the flags after creating the control).
   setStandIn: function (id, kind, live) {
     var el = VT.els[id];
-    if (!el || (el._kind === kind && !!el._live === live)) return;
+    if (!el || (el._kind === kind && el._live === live)) return;
     el._kind = kind;
+    el._live = live;
     el.removeAttribute('aria-live');
     el.removeAttribute('aria-atomic');
     el.removeAttribute('tabindex');
     el.removeAttribute('aria-hidden');
+    if (el._tabStop) el.tabIndex = 0;
     if (kind === 1) {
       el.setAttribute('role', 'button');
-      el.tabIndex = -1;  // not in the Tab order, as on the desktop
     } else if (kind === 2) {
       VT.pictureRole(el);
     } else if (live) {
+      // A reading: the form's live region tells of it, not the reading itself.
       el.setAttribute('role', 'status');
-      el.setAttribute('aria-live', 'polite');
-      el.setAttribute('aria-atomic', 'true');
+      el.setAttribute('aria-live', 'off');
     } else {
       el.removeAttribute('role');
     }
-    if (live && !el._live) el._live = { last: -Infinity, pending: null, text: el.textContent };
-    if (!live) el._live = null;
-  },
-  // A live reading tells of a change at most once a second, and always of
-  // its last text.
-  calmMs: 1000,
-  setLiveText: function (el, text) {
-    var live = el._live;
-    live.text = text;
-    if (live.pending) return;
-    var since = performance.now() - live.last;
-    var tell = function () {
-      live.pending = null;
-      live.last = performance.now();
-      el.textContent = live.text;
-    };
-    if (since >= VT.calmMs) tell();
-    else live.pending = setTimeout(tell, VT.calmMs - since);
   },
   remove: function (id) {
     var el = VT.els[id];
@@ -277,22 +348,25 @@ var VT = {
     var c = VT.canvases[id];
     if (c) { c.w = w; c.h = h; VT.sizeCanvas(id); }
     if (el._ticks) VT.placeTicks(el);
+    if (el._caption) VT.drawCaption(el);
     if (id === VT.main) VT.refit();
   },
   setText: function (id, text) {
     var el = VT.els[id];
     if (!el) return;
-    if (el._legend) el._legend.textContent = text;
-    else if (el._live) VT.setLiveText(el, text);
-    else if (el.tagName === 'BUTTON' || el.className === 'vt-standin') el.textContent = text;
+    if (el._caption) { el._caption.text.textContent = text; VT.drawCaption(el); }
+    else if (el.className === 'vt-standin') el.textContent = text;
   },
   setFont: function (id, name, height, bold) {
     var el = VT.els[id];
-    if (el) el.style.font = VT.font(name, height, bold);
+    if (!el) return;
+    el.style.font = VT.font(name, height, bold);
+    if (el._caption) { el._caption.font = VT.font(name, height, bold); VT.drawCaption(el); }
   },
   setEnabled: function (id, on) {
     var el = VT.els[id];
     if (el && (el.tagName === 'BUTTON' || el.tagName === 'INPUT')) el.disabled = !on;
+    if (el && el._caption) VT.drawCaption(el);
   },
   setVisible: function (id, on) {
     var el = VT.els[id];
@@ -308,6 +382,11 @@ var VT = {
     if (!el) return;
     if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
     if (el._kind === 2) VT.pictureRole(el);
+  },
+  setValueText: function (id, text) {
+    var el = VT.els[id];
+    if (!el) return;
+    if (text) el.setAttribute('aria-valuetext', text); else el.removeAttribute('aria-valuetext');
   },
   // A picture without a name is decoration.
   pictureRole: function (el) {
@@ -330,6 +409,23 @@ var VT = {
     ids.forEach(function (id, i) { var el = VT.els[id]; if (el) el.tabIndex = 0; });
     // The DOM's order is the tab order: elements of one parent in the given order.
     ids.forEach(function (id) { var el = VT.els[id]; if (el && el.parentNode) el.parentNode.appendChild(el); });
+    VT.setDrawnTabStops(VT.drawnTabStops);
+  },
+  // The drawn controls the keyboard reaches, after all the windowed ones.
+  drawnTabStops: [],
+  setDrawnTabStops: function (ids) {
+    VT.drawnTabStops.forEach(function (id) {
+      var el = VT.els[id];
+      if (el && ids.indexOf(id) < 0) { el._tabStop = false; el.removeAttribute('tabindex'); }
+    });
+    VT.drawnTabStops = ids;
+    ids.forEach(function (id) {
+      var el = VT.els[id];
+      if (!el || !el.parentNode) return;
+      el._tabStop = true;
+      el.tabIndex = 0;
+      el.parentNode.appendChild(el);
+    });
   },
 
   // The pointer, in the element's layout pixels whatever the page's scale.
@@ -561,9 +657,12 @@ var VT = {
     if (a.source) { try { a.source.stop(); } catch (e) {} a.source.disconnect(); a.source = null; }
   },
 
+  // The user's language, as the browser is asked to prefer it: Intl's
+  // default is the browser's own language, which may differ.
   decimalSeparator: function () {
     try {
-      var parts = new Intl.NumberFormat().formatToParts(1.5);
+      var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
+      var parts = new Intl.NumberFormat(lang || undefined).formatToParts(1.5);
       for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') return parts[i].value.charCodeAt(0);
     } catch (e) {}
     return 46;
