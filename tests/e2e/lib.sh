@@ -2,13 +2,18 @@
 # Shared by the end-to-end scripts: a private X server with openbox, the program
 # under test, screenshots and pixel checks, and cleanup that runs even on failure.
 # Usage in a script:  source lib.sh "$1"   (the path of the built executable)
+#                     source lib.sh -      (no program of ours: the web page's tests)
 
 set -u
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=$(basename "$0" .sh)
-APP=$(realpath "${1:?usage: $0 path/to/vedeni-tepla}")
-[ -x "$APP" ] || { echo "FATAL: $APP is not an executable"; exit 2; }
+APP=""
+APP_CMD=()
+if [ "${1:?usage: $0 path/to/vedeni-tepla}" != - ]; then
+    APP=$(realpath "$1")
+    [ -x "$APP" ] || { echo "FATAL: $APP is not an executable"; exit 2; }
+fi
 # use_app PATH: the program start_app runs. A Windows build's program runs
 # under Wine, in its build tree's prefix.
 use_app() {
@@ -24,7 +29,7 @@ use_app() {
         *) APP_CMD=("$APP") ;;
     esac
 }
-use_app "$APP"
+[ -z "$APP" ] || use_app "$APP"
 
 # The distribution's interpreter starts far faster than a version-manager shim.
 if [ -x /usr/bin/python3 ]; then PY=/usr/bin/python3; else PY=python3; fi
