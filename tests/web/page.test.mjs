@@ -1,16 +1,26 @@
-// The page in headless Chromium (Debian's), driven by puppeteer-core:
+// The page in Debian's Chromium or Firefox ESR, headless and offline, driven
+// by puppeteer-core:
 //   node --test tests/web/page.test.mjs   with VT_PAGE_DIR the folder of
-//   vedeni-tepla.html (tests/web/run-page builds it and runs this).
+//   vedeni-tepla.html, VT_BROWSER chromium (default) or firefox, and
+//   VT_CAPTURE the recording of a PulseAudio null sink the browser plays to.
+// tests/web/page-tests sets all three up and runs this in both browsers.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const dir = process.env.VT_PAGE_DIR;
+const firefox = process.env.VT_BROWSER === 'firefox';
+const capture = process.env.VT_CAPTURE;
+const audioPy = fileURLToPath(new URL('../e2e/audio.py', import.meta.url));
+const recording = fileURLToPath(new URL('../../assets/komentar.wav', import.meta.url));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vt-page-'));
 let server, base, browser;
 
 before(async () => {
@@ -25,18 +35,30 @@ before(async () => {
   });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   base = `http://127.0.0.1:${server.address().port}/vedeni-tepla.html`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'vt-chromium-')),
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run'],
-  });
+  browser = firefox
+    ? await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: path.join(tmp, 'profile'),
+      // Czech as the language the user prefers.
+      extraPrefsFirefox: { 'intl.accept_languages': 'cs-CZ' },
+    })
+    : await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      userDataDir: path.join(tmp, 'profile'),
+      args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
+             '--disable-sync', '--no-first-run'],
+      // The commentary must reach the sound server.
+      ignoreDefaultArgs: ['--mute-audio'],
+    });
 });
 
 after(async () => {
   await browser?.close();
   server?.close();
+  fs.rmSync(tmp, { recursive: true, force: true });
 });
 
 // A page under Czech settings at the given viewport; fails on any error of the page.
@@ -46,8 +68,13 @@ async function open({ width = 1280, height = 720, scale = 1, touch = false } = {
   page.on('pageerror', e => errors.push(e.message));
   page.on('dialog', d => { errors.push('dialog: ' + d.message()); d.dismiss(); });
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setLocaleOverride', { locale: 'cs-CZ' });
+  let cdp = null;
+  if (!firefox) {
+    // Czech as the browser's own language and as the one the user prefers.
+    cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setLocaleOverride', { locale: 'cs-CZ' });
+    await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'cs-CZ' });
+  }
   await page.goto(base);
   await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null);
   return { page, cdp, errors };
@@ -64,6 +91,7 @@ async function at(page, x, y) {
 const reading = (page, name) => page.$eval(`[aria-label="${name}"]`, e => e.textContent);
 const caption = (page, i) => page.$$eval('button.vt-button', (b, i) => b[i].textContent, i);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+const section = page => page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent.match(/\d+,\d\d cm/)[0]);
 
 // The lower rod's cross-section as a drag of the slider leaves it.
 async function setSlider(page, name, value) {
@@ -77,6 +105,47 @@ async function waitReading(page, name, text, timeout) {
   await page.waitForFunction((n, t) => document.querySelector(`[aria-label="${n}"]`).textContent === t,
                              { timeout, polling: 50 }, name, text);
 }
+
+// Colours in a box of a canvas's device pixels (the canvas: "main", the
+// demonstration's, or a selector's), "r,g,b,a" each, with their counts.
+function colours(page, selector, box) {
+  return page.evaluate((selector, box) => {
+    const c = selector === 'main' ? VT.canvases[VT.main].canvas : document.querySelector(selector), [x, y, w, h] = box || [0, 0, c.width, c.height];
+    const d = c.getContext('2d').getImageData(x, y, w, h).data, seen = {};
+    for (let i = 0; i < d.length; i += 4) {
+      const k = `${d[i]},${d[i + 1]},${d[i + 2]},${d[i + 3]}`;
+      seen[k] = (seen[k] || 0) + 1;
+    }
+    return seen;
+  }, selector, box);
+}
+
+// Where a canvas has ink (opaque and dark): [left, top, right, bottom] in
+// device pixels, inclusive.
+function ink(page, selector) {
+  return page.evaluate(selector => {
+    const c = selector === 'main' ? VT.canvases[VT.main].canvas : document.querySelector(selector), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let box = null;
+    for (let y = 0; y < c.height; ++y)
+      for (let x = 0; x < c.width; ++x) {
+        const i = (y * c.width + x) * 4;
+        if (d[i + 3] < 128 || d[i] > 100 || d[i + 1] > 100 || d[i + 2] > 100) continue;
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+      }
+    return box;
+  }, selector);
+}
+
+// What the sound server played from byte `from` of the capture to its end now.
+function played(from) {
+  const to = fs.statSync(capture).size, file = path.join(tmp, 'played.raw');
+  const fd = fs.openSync(capture, 'r'), bytes = Buffer.alloc(to - from);
+  fs.readSync(fd, bytes, 0, bytes.length, from);
+  fs.closeSync(fd);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+const audio = (...args) => execFileSync('python3', [audioPy, ...args], { encoding: 'utf8' }).trim();
 
 test('the demonstration is black around, in the middle, fitted with its proportions', async () => {
   for (const [width, height, left, top, w] of [[1280, 720, 0, 0, 1280], [1000, 800, 0, 118.75, 1000], [1600, 450, 400, 0, 800]]) {
@@ -97,7 +166,7 @@ test('the demonstration is black around, in the middle, fitted with its proporti
   }
 });
 
-test('the canvas is drawn at the device pixel ratio times the fit, and again when either changes', async () => {
+test('the canvas and the captions are drawn at the device pixel ratio times the fit, and again when either changes', async () => {
   const { page } = await open({ width: 800, height: 450, scale: 2 });
   // A column through the upper rod's top edge has only the face, black
   // and white, no blend of them: edges fall on whole device pixels.
@@ -116,11 +185,15 @@ test('the canvas is drawn at the device pixel ratio times the fit, and again whe
     assert.deepEqual(c.size, size);
     assert.deepEqual(c.seen.filter(x => ![c.face, '0,0,0', '255,255,255'].includes(x)), [], `${width} x ${height} at ${scale}`);
     assert.ok(c.seen.includes('0,0,0'), `no rod's edge at ${width} x ${height}`);
+    // Start's caption (71 x 21 inside the border) in as many device pixels.
+    const start = await page.$eval('button.vt-button canvas', c => [c.width, c.height]);
+    assert.deepEqual(start, [Math.round(71 * size[0] / 800), Math.round(21 * size[0] / 800)], `${width} x ${height} at ${scale}`);
+    assert.ok(await ink(page, 'button.vt-button canvas'), `Start has no caption at ${width} x ${height}`);
   }
   await page.close();
 });
 
-test('"MS Sans Serif" measures as its bitmap strike, and at scale 1 draws its glyphs', async () => {
+test('"MS Sans Serif" at scale 1 is its bitmap glyphs, on the canvas, the buttons and the group box, where the Linux program has them', async () => {
   for (const scale of [1, 2]) {
     const { page } = await open({ width: 800, height: 450, scale });
     const label = await page.evaluate(() => {
@@ -130,30 +203,60 @@ test('"MS Sans Serif" measures as its bitmap strike, and at scale 1 draws its gl
     // 84 x 13 as FreeType gives Wine's strike to the Linux program.
     assert.deepEqual(label.slice(2), [84, 13], `at scale ${scale}`);
     if (scale === 1) {
-      const colours = await page.evaluate(([x, y, w, h]) => {
-        const d = VT.canvases[VT.main].ctx.getImageData(x, y, w, h).data, seen = new Set();
-        for (let i = 0; i < d.length; i += 4) seen.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
-        return [...seen];
-      }, label);
       // Two colours, face and ink: glyphs of a bitmap, no smoothing.
-      assert.equal(colours.length, 2, colours.join(' '));
+      const seen = Object.keys(await colours(page, 'main', label));
+      assert.equal(seen.length, 2, seen.join(' '));
+      // Captions: only opaque black ink on nothing, at the Linux program's
+      // pixels (docs/screenshot.png): Pauza's ink at 23..51 x 8..16 of the
+      // button (2 pixels of border), "Dolní tyč" at 10..51 x 2..12 of its box.
+      await page.click('button.vt-button');  // Pauza is enabled in a run
+      await sleep(100);
+      const pauza = 'button.vt-button:nth-of-type(2) canvas';
+      const group = 'div:has(> fieldset.vt-group):not([style*="display: none"]) > canvas.vt-caption';
+      for (const [selector, box] of [[pauza, [21, 6, 49, 14]], [group, [10, 2, 51, 12]]]) {
+        const inks = Object.keys(await colours(page, selector)).filter(k => !k.endsWith(',0') && k !== '255,255,255,255' && k !== '128,128,128,255');
+        assert.deepEqual(inks, ['0,0,0,255'], selector);
+        assert.deepEqual(await ink(page, selector), box, selector);
+      }
+    } else {
+      // Above scale 1 the outline stand-in, smoothed.
+      const seen = Object.keys(await colours(page, 'button.vt-button canvas'));
+      assert.ok(seen.length > 3, seen.join(' '));
     }
     await page.close();
   }
 });
 
-test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time', async () => {
+test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly', async () => {
   const { page, errors } = await open();
+  // The browser's decimal separator under Czech settings.
+  assert.equal(await section(page), '10,00 cm');
   await setSlider(page, 'Průřez dolní tyče', 50);
-  assert.match(await page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent), /5,00 cm/);
+  assert.equal(await section(page), '5,00 cm');
+  // Every sentence the live region is given, with its time.
+  await page.evaluate(() => {
+    const region = VT.els[VT.main]._announce;
+    window.told = [];
+    new MutationObserver(() => told.push([performance.now(), region.textContent])).observe(region, { childList: true, characterData: true, subtree: true });
+  });
   const start = Date.now();
   await page.click('button.vt-button');  // Start
   await waitReading(page, 'Čas ohřevu horní tyče', '3,00 s', 15000);
   await waitReading(page, 'Čas ohřevu dolní tyče', '6,00 s', 15000);
+  // Simulated time never runs ahead of wall time, whatever the timer's jitter.
   assert.ok(Date.now() - start >= 5900, `ended after ${Date.now() - start} ms`);
-  // Each reading is told at its own calm pace; the last text always comes.
-  await waitReading(page, 'Teplota horní tyče', '100 °C', 2000);
-  await waitReading(page, 'Teplota dolní tyče', '100 °C', 2000);
+  assert.equal(await reading(page, 'Teplota dolní tyče'), '100 °C');
+  // Each reading's last mention is its final value.
+  const finals = ['Teplota horní tyče 100 °C', 'Čas ohřevu horní tyče 3,00 s', 'Teplota dolní tyče 100 °C', 'Čas ohřevu dolní tyče 6,00 s'];
+  await page.waitForFunction(finals => finals.every(f => {
+    const name = f.replace(/ [^ ]+ [^ ]+$/, '');
+    const last = [...told].reverse().find(([, t]) => t.split(', ').some(p => p.startsWith(name + ' ')));
+    return last && last[1].split(', ').includes(f);
+  }), { timeout: 5000, polling: 100 }, finals);
+  const told = await page.evaluate(() => told);
+  assert.ok(told.length >= 3, `only ${told.length} sentences in a 6 s run`);
+  for (let i = 1; i < told.length; ++i)
+    assert.ok(told[i][0] - told[i - 1][0] >= 900, `sentences ${told[i][0] - told[i - 1][0]} ms apart: ${told[i - 1][1]} / ${told[i][1]}`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -178,10 +281,9 @@ test('Pauza holds the run, Pokračovat goes on, Reset starts again', async () =>
   await sleep(1200);
   await buttons[1].click();
   assert.equal(await caption(page, 1), 'Pokračovat');
-  await sleep(1200);  // the live reading has caught up with the pause
   const held = await reading(page, 'Čas ohřevu horní tyče');
   assert.match(held, /^[12],\d\d s$/);
-  await sleep(1500);
+  await sleep(1000);
   assert.equal(await reading(page, 'Čas ohřevu horní tyče'), held);
   await buttons[1].click();
   assert.equal(await caption(page, 1), 'Pauza');
@@ -193,8 +295,8 @@ test('Pauza holds the run, Pokračovat goes on, Reset starts again', async () =>
   await page.close();
 });
 
-test('the picture buttons light up under the pointer; a tap plays the commentary, the other tap stops it', async () => {
-  const { page, errors } = await open({ width: 800, height: 450, touch: true });
+test('the picture buttons light up under the pointer and go back when it leaves', async () => {
+  const { page, errors } = await open({ width: 800, height: 450 });
   const red = () => page.evaluate(() => {
     const d = VT.canvases[VT.main].ctx.getImageData(696, 40, 94, 27).data;
     let n = 0;
@@ -208,41 +310,115 @@ test('the picture buttons light up under the pointer; a tap plays the commentary
   await page.mouse.move(400, 420);
   await sleep(200);
   assert.equal(await red(), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tap on Komentář plays the recording through the sound server; the stop button silences it', async () => {
+  assert.ok(capture && fs.existsSync(capture), 'VT_CAPTURE names no recording of the sound server (tests/web/page-tests makes one)');
+  const { page, errors } = await open({ width: 800, height: 450, touch: true });
+  const from = fs.statSync(capture).size;
   await page.touchscreen.tap(712, 54);
-  await page.waitForFunction(() => VT.audio && VT.audio.source && VT.audio.buffer.duration > 30, { timeout: 10000 });
+  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await sleep(5000);
+  // As tests/e2e/commentary.sh hears the Linux program: most quarter
+  // seconds of the recording's first 3 s, loud enough.
+  const result = audio('match', recording, played(from), '3');
+  const matched = +(/matched=(\d+)/.exec(result)?.[1] ?? 0), level = +(/ rms=([\d.]+)/.exec(result)?.[1] ?? 0);
+  assert.ok(matched >= 10, `the sound server did not play the commentary: ${result}`);
+  assert.ok(level > 300, `the commentary is too quiet: ${result}`);
+  await page.touchscreen.tap(708, 93);
+  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+  await sleep(300);
+  const quiet = fs.statSync(capture).size;
+  await sleep(1000);
+  const end = fs.statSync(capture).size;
+  assert.ok(end - quiet >= 44100, `the capture stalled: ${end - quiet} bytes in 1 s`);
+  const rms = +audio('rms', capture, String(quiet), String(end));
+  assert.ok(rms < 5, `sound after the stop button (RMS ${rms})`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('touch: a tap presses a button and a picture button, a drag moves a slider', async () => {
+  const { page, errors } = await open({ width: 800, height: 450, touch: true });
+  await page.touchscreen.tap(453, 68);  // Start
+  await page.waitForFunction(() => !document.querySelectorAll('button.vt-button')[1].disabled, { timeout: 2000 });
+  await page.touchscreen.tap(453, 148);  // Reset
+  await page.waitForFunction(() => document.querySelectorAll('button.vt-button')[1].disabled, { timeout: 2000 });
+  // The lower rod's slider (150 px from 34, 112) from its right end to its left.
+  await page.touchscreen.touchStart(178, 122);
+  for (const x of [150, 110, 70, 30]) await page.touchscreen.touchMove(x, 122);
+  await page.touchscreen.touchEnd();
+  assert.equal(await section(page), '1,00 cm');
+  // The picture button: the commentary starts.
+  await page.touchscreen.tap(712, 54);
+  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
   await page.touchscreen.tap(708, 93);
   await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('Tab goes round the controls in their order; keys move a slider and press a button', async () => {
-  const { page, errors } = await open();
+test('Tab goes round the controls in their order; keys move a slider and press a button and a picture button', async () => {
+  const { page, errors } = await open({ width: 800, height: 450 });
   const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label') || document.activeElement.textContent);
   const seen = [];
-  for (let i = 0; i < 4; ++i) { await page.keyboard.press('Tab'); seen.push(await focused()); }
-  // Pauza is disabled until a run starts.
-  assert.deepEqual(seen, ['Start', 'Reset', 'Průřez dolní tyče', 'Rychlost animace']);
+  for (let i = 0; i < 7; ++i) { await page.keyboard.press('Tab'); seen.push(await focused()); }
+  // Pauza is disabled until a run starts; the drawn tab stops come last, as
+  // on the desktop. (One more Tab would leave the page for the browser's own
+  // controls, and keys with it.)
+  assert.deepEqual(seen, ['Start', 'Reset', 'Průřez dolní tyče', 'Rychlost animace', 'Spustit komentář',
+                          'Zastavit komentář', 'Zavřít']);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), 'Zastavit komentář');
   // Ticks at every Frequency-th position, as the layout asks.
   const ticks = name => page.$eval(`input[aria-label="${name}"]`, e => e._ticks.children.length);
   assert.deepEqual([await ticks('Průřez dolní tyče'), await ticks('Rychlost animace')], [10, 3]);
   await page.focus('input[aria-label="Průřez dolní tyče"]');
-  const section = () => page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent.match(/\d+,\d\d cm/)[0]);
   // As on the desktop: Left and Up go down, Right and Down up, a page is two steps.
   for (const [key, want] of [['Home', '1,00 cm'], ['ArrowRight', '1,10 cm'], ['PageDown', '1,30 cm'], ['ArrowUp', '1,20 cm'],
                              ['End', '10,00 cm'], ['ArrowLeft', '9,90 cm'], ['PageUp', '9,70 cm']]) {
     await page.keyboard.press(key);
-    assert.equal(await section(), want, key);
+    assert.equal(await section(page), want, key);
   }
+  // Space on a button, Enter on another.
   await page.focus('button.vt-button');
-  await page.keyboard.press('Enter');
+  await page.keyboard.press(' ');
   await page.waitForFunction(() => !document.querySelectorAll('button.vt-button')[1].disabled, { timeout: 2000 });
+  await page.focus('button.vt-button:nth-of-type(3)');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelectorAll('button.vt-button')[1].disabled, { timeout: 2000 });
+  // Space on the commentary's picture button, Enter on the stop button; the
+  // framework draws the focus mark around a focused picture button.
+  const mark = () => page.evaluate(() => VT.canvases[VT.main].ctx.getImageData(693, 37, 1, 1).data.slice(0, 3).join(','));
+  const unmarked = await mark();
+  await page.focus('[aria-label="Spustit komentář"]');
+  await page.waitForFunction(before => VT.canvases[VT.main].ctx.getImageData(693, 37, 1, 1).data.slice(0, 3).join(',') !== before,
+                             { timeout: 2000 }, unmarked);
+  await page.keyboard.press(' ');
+  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await page.focus('[aria-label="Zastavit komentář"]');
+  assert.equal(await mark(), unmarked);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('assistive technology finds every control under its Czech name', async () => {
+test('assistive technology: Czech names, picture buttons are buttons, sliders say their values in words', async () => {
   const { page, cdp } = await open();
+  const valueText = name => page.$eval(`input[aria-label="${name}"]`, e => e.getAttribute('aria-valuetext'));
+  assert.deepEqual([await valueText('Průřez dolní tyče'), await valueText('Rychlost animace')], ['10,00 cm²', 'normální']);
+  await page.focus('input[aria-label="Průřez dolní tyče"]');
+  await page.keyboard.press('Home');
+  await page.focus('input[aria-label="Rychlost animace"]');
+  await page.keyboard.press('End');
+  assert.deepEqual([await valueText('Průřez dolní tyče'), await valueText('Rychlost animace')], ['1,00 cm²', 'desetinásobná']);
+  // Firefox gives automation no accessibility tree; Chromium's through CDP.
+  if (firefox) { await page.close(); return; }
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const named = new Set(nodes.filter(n => !n.ignored && n.name?.value).map(n => `${n.role.value}: ${n.name.value}`));
   for (const want of ['button: Start', 'button: Pauza', 'button: Reset', 'button: Zavřít', 'button: Spustit komentář',
@@ -251,9 +427,22 @@ test('assistive technology finds every control under its Czech name', async () =
                       'status: Teplota horní tyče', 'status: Čas ohřevu horní tyče',
                       'status: Teplota dolní tyče', 'status: Čas ohřevu dolní tyče'])
     assert.ok(named.has(want), `no ${want} in ${[...named].join('; ')}`);
-  const live = nodes.filter(n => n.role?.value === 'status')
-    .map(n => n.properties.find(p => p.name === 'live')?.value.value);
-  assert.deepEqual(live, ['polite', 'polite', 'polite', 'polite']);
+  // Chromium's CDP tree gives a slider's number as its "valuetext", whatever
+  // aria-valuetext says (a role="slider" div's too): the words are checked
+  // on the element above, the positions here.
+  const values = Object.fromEntries(nodes.filter(n => n.role?.value === 'slider' && !n.ignored).map(n => [n.name.value, n.value?.value]));
+  assert.deepEqual(values, { 'Průřez dolní tyče': 10, 'Rychlost animace': 2 });
+  // One polite live region tells of the readings; they do not speak themselves.
+  const live = nodes.filter(n => n.properties?.some(p => p.name === 'live' && p.value.value !== 'off'));
+  assert.equal(live.length, 1, JSON.stringify(live));
+  // A tenfold run: the upper rod's last sentence is in the tree.
+  await page.click('button.vt-button');
+  await waitReading(page, 'Čas ohřevu horní tyče', '3,00 s', 10000);
+  await page.waitForFunction(() => VT.els[VT.main]._announce.textContent.includes('Čas ohřevu horní tyče 3,00 s'), { timeout: 5000 });
+  const after = (await cdp.send('Accessibility.getFullAXTree')).nodes;
+  const region = after.find(n => n.properties?.some(p => p.name === 'live' && p.value.value === 'polite'));
+  const texts = after.filter(n => region.childIds?.includes(n.nodeId)).map(n => n.name?.value).join('');
+  assert.match(texts, /Čas ohřevu horní tyče 3,00 s/);
   await page.close();
 });
 
