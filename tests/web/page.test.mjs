@@ -261,6 +261,34 @@ test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no s
   await page.close();
 });
 
+test('through a timer that wakes late, as Firefox\'s does, simulated time stays wall time (the page\'s clock in the test\'s hand)', async () => {
+  const { page, errors } = await open();
+  const shown = await page.evaluate(() => {
+    let now = performance.now(), i = 0, t = 0;
+    performance.now = () => now;
+    const running = new Set();
+    VT.startTimer = id => running.add(id);
+    VT.stopTimer = id => running.delete(id);
+    document.querySelector('button.vt-button').click();
+    // Gaps of 10 to 34 ms, never less than the interval.
+    const gaps = [10, 11, 10, 34, 12, 10, 20, 13, 10, 27];
+    const shown = [];
+    for (const target of [1000, 2000, 2500]) {
+      while (t < target) {
+        const gap = Math.min(gaps[i++ % gaps.length], target - t);
+        t += gap;
+        now += gap;
+        for (const id of [...running]) VT.call('_vt_timer', id);
+      }
+      shown.push(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent);
+    }
+    return shown;
+  });
+  assert.deepEqual(shown, ['1,00 s', '2,00 s', '2,50 s']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a tenfold run ends at the same readings', async () => {
   const { page, errors } = await open();
   await setSlider(page, 'Průřez dolní tyče', 50);
