@@ -534,9 +534,38 @@ var VT = {
     if (id in VT.timers) { clearInterval(VT.timers[id]); delete VT.timers[id]; }
   },
 
+  // A resource the module does not carry (VT_OUTSIDE, made by the build):
+  // its bytes, fetched once, when first needed. A page of one file carries
+  // it in an element of its own, as base64, gzipped where it says so (the
+  // recording: a third of it is silence); a served page has it beside itself.
+  outside: function (key) {
+    var o = VT.outsideBytes || (VT.outsideBytes = new Map());
+    if (!o.has(key)) {
+      var el = document.getElementById('vt-data:' + key);
+      var got = el ? Promise.resolve().then(function () {
+        var bin = atob(el.textContent.trim());
+        var bytes = new Uint8Array(bin.length);
+        for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+        if (el.getAttribute('data-encoding') !== 'gzip') return bytes.buffer;
+        return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+      }) : fetch(VT_OUTSIDE[key]).then(function (r) {
+        if (!r.ok) throw new Error(key + ': ' + r.status);
+        return r.arrayBuffer();
+      });
+      got.catch(function () { o.delete(key); });
+      o.set(key, got);
+    }
+    return o.get(key);
+  },
+  playOutside: function (key) {
+    if (typeof VT_OUTSIDE === 'undefined' || !(key in VT_OUTSIDE)) return 0;
+    VT.play(null, function () { return VT.outside(key); });
+    return 1;
+  },
+
   // The recording: decoded on its first play, then played from the start
-  // each time.
-  play: function (bytes) {
+  // each time. bytes: in the module; or, when null, load() promises them.
+  play: function (bytes, load) {
     var a = VT.audio || (VT.audio = { ctx: null, buffer: null, decoding: null, source: null, token: 0 });
     VT.stop();
     var token = ++a.token;
@@ -551,8 +580,12 @@ var VT = {
       a.source = s;
     };
     if (a.buffer) { start(); return; }
-    if (!a.decoding) a.decoding = a.ctx.decodeAudioData(bytes.slice().buffer).then(function (b) { a.buffer = b; });
-    a.decoding.then(start);
+    if (!a.decoding) {
+      var data = bytes ? Promise.resolve(bytes.slice().buffer) : load();
+      a.decoding = data.then(function (d) { return a.ctx.decodeAudioData(d); }).then(function (b) { a.buffer = b; });
+      a.decoding.catch(function (e) { console.error('sound', e); a.decoding = null; });
+    }
+    a.decoding.then(start, function () {});
   },
   stop: function () {
     var a = VT.audio;
