@@ -594,7 +594,16 @@ var VT = {
     if (a.source) { try { a.source.stop(); } catch (e) {} a.source.disconnect(); a.source = null; }
   },
 
+  // Asked for each number the program writes: an Intl.NumberFormat costs
+  // milliseconds to make, so the answer is kept until the languages change.
   decimalSeparator: function () {
+    if (VT.decimal === undefined) {
+      VT.decimal = VT.regionalDecimal();
+      window.addEventListener('languagechange', function () { VT.decimal = undefined; }, { once: true });
+    }
+    return VT.decimal;
+  },
+  regionalDecimal: function () {
     try {
       var parts = new Intl.NumberFormat().formatToParts(1.5);
       for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') return parts[i].value.charCodeAt(0);
