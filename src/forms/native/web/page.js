@@ -526,6 +526,15 @@ var VT = {
     c.drawImage(p, sl, st, sw, sh, r[0], r[1], r[2], r[3]);
   },
 
+  // Soon, in a task of its own: the paints an event left pending. Ahead of
+  // the page's loading where the browser can say so: while Chromium reads
+  // a long document (the one-file page's recording) a plain timeout waits
+  // for the end of it, and the first frame with it.
+  soon: function (fn) {
+    if (window.scheduler && scheduler.postTask) scheduler.postTask(fn, { priority: 'user-blocking' });
+    else setTimeout(fn, 0);
+  },
+
   startTimer: function (id, ms) {
     VT.stopTimer(id);
     VT.timers[id] = setInterval(function () { if (!VT.halted) VT.call('_vt_timer', id); }, ms);
