@@ -94,8 +94,7 @@ fs.mkdirSync(path.join(dir, 'icons'), { recursive: true });
     '<link rel="icon" href="icons/icon-48.png" sizes="48x48">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
   ]);
-  html = insert(html, '<!doctype html>\n', comment(notices.split('\n').slice(0, 24).join('\n') +
-    '\nThe notices of what the program contains from others are in notices.txt, the licence in licence.txt.'));
+  html = insert(html, '<!doctype html>\n', comment(notices + '\nThe licence is in licence.txt beside this page.'));
   fs.writeFileSync(path.join(dir, 'index.html'), html);
   for (const f of ['vedeni-tepla.js', 'vedeni-tepla.wasm']) fs.copyFileSync(path.join(served, f), path.join(dir, f));
   for (const o of outside) fs.copyFileSync(o.file, path.join(dir, o.base));
