@@ -16,8 +16,12 @@ import puppeteer from 'puppeteer-core';
 const out = process.env.VT_WEB_OUT, next = process.env.VT_WEB_NEXT;
 const single = out && path.join(out, 'vedeni-tepla.html');
 
+const profiles = [];
+process.on('exit', () => profiles.forEach((p) => fs.rmSync(p, { recursive: true, force: true })));
+
 function launch(kind) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vt-${kind}-`));
+  profiles.push(profile);
   if (kind === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
