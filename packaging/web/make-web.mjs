@@ -91,6 +91,8 @@ fs.mkdirSync(path.join(dir, 'icons'), { recursive: true });
     `<meta name="version" content="${opts.version}">`,
     '<meta name="theme-color" content="#000000">',
     '<link rel="manifest" href="manifest.webmanifest">',
+    // The module downloads while the script does, not after it.
+    '<link rel="preload" href="vedeni-tepla.wasm" as="fetch" type="application/wasm" crossorigin>',
     '<link rel="icon" href="icons/icon-48.png" sizes="48x48">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
   ]);
