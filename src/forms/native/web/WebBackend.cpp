@@ -68,7 +68,9 @@ EM_JS(void, js_draw, (const char* key, int w, int h, const void* pixels, int x, 
 EM_JS(void, js_start_timer, (int id, int ms), { VT.startTimer(id, ms); });
 EM_JS(void, js_stop_timer, (int id), { VT.stopTimer(id); });
 EM_JS(void, js_play, (const void* bytes, int n), { VT.play(HEAPU8.subarray(bytes, bytes + n)); });
+EM_JS(int, js_play_outside, (const char* key), { return VT.playOutside(UTF8ToString(key)); });
 EM_JS(void, js_stop, (), { VT.stop(); });
+EM_JS(void, js_schedule_paint, (), { VT.soon(function () { VT.call('_vt_paint_pending'); }); });
 EM_JS(int, js_decimal_separator, (), { return VT.decimalSeparator(); });
 EM_JS(void, js_halt, (), { VT.halt(); });
 EM_JS(void, js_alert, (const char* text), { alert(UTF8ToString(text)); });
@@ -254,7 +256,7 @@ void PaintAllPending(void*) {
 void TWebControl::SchedulePaint() {
     if (PaintScheduled || Halted) return;
     PaintScheduled = true;
-    emscripten_async_call(PaintAllPending, nullptr, 0);
+    js_schedule_paint();
 }
 
 class TWebTimer final : public TNativeTimer {
@@ -343,7 +345,7 @@ void ShowMessageBox(const std::string& title, const std::string& text) { js_aler
 
 bool PlayResourceSound(std::string_view name, unsigned) {
     auto data = FindResourceData("WAVE", name);
-    if (!data) return false;
+    if (!data) return js_play_outside(("WAVE/" + std::string(name)).c_str()) != 0;
     js_play(data->data(), int(data->size()));
     return true;
 }
@@ -353,6 +355,7 @@ void StopSound() { js_stop(); }
 
 // The page's callbacks.
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void vt_paint_pending() { native::PaintAllPending(nullptr); }
 EMSCRIPTEN_KEEPALIVE void vt_clicked(int id) {
     if (auto* c = native::Find(id)) inbound::Clicked(c->Control());
 }

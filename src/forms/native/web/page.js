@@ -622,6 +622,15 @@ var VT = {
     c.drawImage(p, sl, st, sw, sh, r[0], r[1], r[2], r[3]);
   },
 
+  // Soon, in a task of its own: the paints an event left pending. Ahead of
+  // the page's loading where the browser can say so: while Chromium reads
+  // a long document (the one-file page's recording) a plain timeout waits
+  // for the end of it, and the first frame with it.
+  soon: function (fn) {
+    if (window.scheduler && scheduler.postTask) scheduler.postTask(fn, { priority: 'user-blocking' });
+    else setTimeout(fn, 0);
+  },
+
   startTimer: function (id, ms) {
     VT.stopTimer(id);
     VT.timers[id] = setInterval(function () { if (!VT.halted) VT.call('_vt_timer', id); }, ms);
@@ -630,9 +639,38 @@ var VT = {
     if (id in VT.timers) { clearInterval(VT.timers[id]); delete VT.timers[id]; }
   },
 
+  // A resource the module does not carry (VT_OUTSIDE, made by the build):
+  // its bytes, fetched once, when first needed. A page of one file carries
+  // it in an element of its own, as base64, gzipped where it says so (the
+  // recording: a third of it is silence); a served page has it beside itself.
+  outside: function (key) {
+    var o = VT.outsideBytes || (VT.outsideBytes = new Map());
+    if (!o.has(key)) {
+      var el = document.getElementById('vt-data:' + key);
+      var got = el ? Promise.resolve().then(function () {
+        var bin = atob(el.textContent.trim());
+        var bytes = new Uint8Array(bin.length);
+        for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+        if (el.getAttribute('data-encoding') !== 'gzip') return bytes.buffer;
+        return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+      }) : fetch(VT_OUTSIDE[key]).then(function (r) {
+        if (!r.ok) throw new Error(key + ': ' + r.status);
+        return r.arrayBuffer();
+      });
+      got.catch(function () { o.delete(key); });
+      o.set(key, got);
+    }
+    return o.get(key);
+  },
+  playOutside: function (key) {
+    if (typeof VT_OUTSIDE === 'undefined' || !(key in VT_OUTSIDE)) return 0;
+    VT.play(null, function () { return VT.outside(key); });
+    return 1;
+  },
+
   // The recording: decoded on its first play, then played from the start
-  // each time.
-  play: function (bytes) {
+  // each time. bytes: in the module; or, when null, load() promises them.
+  play: function (bytes, load) {
     var a = VT.audio || (VT.audio = { ctx: null, buffer: null, decoding: null, source: null, token: 0 });
     VT.stop();
     var token = ++a.token;
@@ -647,8 +685,12 @@ var VT = {
       a.source = s;
     };
     if (a.buffer) { start(); return; }
-    if (!a.decoding) a.decoding = a.ctx.decodeAudioData(bytes.slice().buffer).then(function (b) { a.buffer = b; });
-    a.decoding.then(start);
+    if (!a.decoding) {
+      var data = bytes ? Promise.resolve(bytes.slice().buffer) : load();
+      a.decoding = data.then(function (d) { return a.ctx.decodeAudioData(d); }).then(function (b) { a.buffer = b; });
+      a.decoding.catch(function (e) { console.error('sound', e); a.decoding = null; });
+    }
+    a.decoding.then(start, function () {});
   },
   stop: function () {
     var a = VT.audio;
@@ -657,9 +699,18 @@ var VT = {
     if (a.source) { try { a.source.stop(); } catch (e) {} a.source.disconnect(); a.source = null; }
   },
 
+  // Asked for each number the program writes: an Intl.NumberFormat costs
+  // milliseconds to make, so the answer is kept until the languages change.
+  decimalSeparator: function () {
+    if (VT.decimal === undefined) {
+      VT.decimal = VT.regionalDecimal();
+      window.addEventListener('languagechange', function () { VT.decimal = undefined; }, { once: true });
+    }
+    return VT.decimal;
+  },
   // The user's language, as the browser is asked to prefer it: Intl's
   // default is the browser's own language, which may differ.
-  decimalSeparator: function () {
+  regionalDecimal: function () {
     try {
       var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
       var parts = new Intl.NumberFormat(lang || undefined).formatToParts(1.5);

@@ -1,0 +1,131 @@
+// Packs the two linked pages (packaging/web/CMakeLists.txt) as schools get
+// them, then checks them (check-web.mjs):
+//   OUT/vedeni-tepla.html   one file for file://, under a strict policy, the
+//                           recording inside as base64, read on its first play
+//   OUT/vedeni-tepla-web/   the folder for a web server
+// node make-web.mjs --version V --out OUT --single HTML --served HTML
+//   --resources LIST [--outside TYPE/NAME=FILE]... [--font FILE]...
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { check } from './check-web.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+
+const opts = { outside: [], font: [] };
+for (let i = 2; i < process.argv.length; i += 2) {
+  const key = process.argv[i].replace(/^--/, ''), value = process.argv[i + 1];
+  if (Array.isArray(opts[key])) opts[key].push(value); else opts[key] = value;
+}
+for (const k of ['version', 'out', 'single', 'served', 'resources'])
+  if (!opts[k]) throw new Error(`make-web: --${k} missing`);
+const outside = opts.outside.map((e) => {
+  const [key, file] = e.split(/=(.*)/s);
+  return { key, file, base: path.basename(file) };
+});
+
+// The policies. One file may request nothing: everything is inline or data.
+// Without 'wasm-unsafe-eval' no browser compiles the module.
+const singlePolicy = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; " +
+  "font-src data:; img-src data: blob:; media-src data: blob:; connect-src data:";
+// The served page: its own files, its manifest and its service worker.
+const servedPolicy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; " +
+  "font-src data:; img-src 'self' data: blob:; media-src 'self' data: blob:; connect-src 'self' data:; " +
+  "manifest-src 'self'; worker-src 'self'";
+
+const notices = fs.readFileSync(path.join(root, 'packaging/notices.txt'), 'utf8');
+const licence = fs.readFileSync(path.join(root, 'LICENSE'), 'utf8');
+const comment = (text) => {
+  if (/-->|--!>|<!--/.test(text)) throw new Error('make-web: the notices cannot go in an HTML comment');
+  return `<!--\n${text.trimEnd()}\n-->\n`;
+};
+
+// Inserts after the first match of `after` (which must be there).
+const insert = (html, after, text) => {
+  const at = html.indexOf(after);
+  if (at < 0) throw new Error(`make-web: "${after}" not in the page`);
+  return html.slice(0, at + after.length) + text + html.slice(at + after.length);
+};
+const head = (html, tags) => insert(html, '<meta charset="utf-8">', '\n' + tags.join('\n'));
+
+// The icons, drawn from the program's own at the sizes browsers and home
+// screens ask for.
+const iconSizes = [48, 72, 96, 144, 192, 256, 512];
+const svg = path.join(root, 'packaging/cz.vedeni-tepla.svg');
+const png = (size) => execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-f', 'png', svg]);
+
+fs.mkdirSync(opts.out, { recursive: true });
+
+// One file.
+{
+  let html = fs.readFileSync(opts.single, 'utf8');
+  html = head(html, [
+    `<meta http-equiv="Content-Security-Policy" content="${singlePolicy}">`,
+    `<meta name="version" content="${opts.version}">`,
+    `<link rel="icon" href="data:image/png;base64,${png(48).toString('base64')}">`,
+  ]);
+  html = insert(html, '<!doctype html>\n', comment(notices + '\n\n' + licence));
+  // The recording after the program's script: the parser reaches it while
+  // the module compiles, and nothing reads it before the first play.
+  // Gzipped, it keeps the file within what e-mail takes.
+  const data = outside.map((o) =>
+    `<script type="application/octet-stream" id="vt-data:${o.key}" data-encoding="gzip">` +
+    `${zlib.gzipSync(fs.readFileSync(o.file), { level: 9 }).toString('base64')}</script>\n`);
+  const end = html.lastIndexOf('</body>');
+  html = html.slice(0, end) + data.join('') + html.slice(end);
+  fs.writeFileSync(path.join(opts.out, 'vedeni-tepla.html'), html);
+}
+
+// The folder.
+const dir = path.join(opts.out, 'vedeni-tepla-web');
+fs.rmSync(dir, { recursive: true, force: true });
+fs.mkdirSync(path.join(dir, 'icons'), { recursive: true });
+{
+  const served = path.dirname(opts.served);
+  let html = fs.readFileSync(opts.served, 'utf8');
+  html = head(html, [
+    `<meta http-equiv="Content-Security-Policy" content="${servedPolicy}">`,
+    `<meta name="version" content="${opts.version}">`,
+    '<meta name="theme-color" content="#000000">',
+    '<link rel="manifest" href="manifest.webmanifest">',
+    // The module downloads while the script does, not after it.
+    '<link rel="preload" href="vedeni-tepla.wasm" as="fetch" type="application/wasm" crossorigin>',
+    '<link rel="icon" href="icons/icon-48.png" sizes="48x48">',
+    '<link rel="apple-touch-icon" href="icons/icon-192.png">',
+  ]);
+  html = insert(html, '<!doctype html>\n', comment(notices + '\nThe licence is in licence.txt beside this page.'));
+  fs.writeFileSync(path.join(dir, 'index.html'), html);
+  for (const f of ['vedeni-tepla.js', 'vedeni-tepla.wasm']) fs.copyFileSync(path.join(served, f), path.join(dir, f));
+  for (const o of outside) fs.copyFileSync(o.file, path.join(dir, o.base));
+  fs.writeFileSync(path.join(dir, 'notices.txt'), notices);
+  fs.writeFileSync(path.join(dir, 'licence.txt'), licence);
+
+  const icons = iconSizes.map((s) => {
+    fs.writeFileSync(path.join(dir, `icons/icon-${s}.png`), png(s));
+    return { src: `icons/icon-${s}.png`, sizes: `${s}x${s}`, type: 'image/png', purpose: 'any' };
+  });
+  const manifest = fs.readFileSync(path.join(here, 'manifest.webmanifest'), 'utf8')
+    .replace('@ICONS@', JSON.stringify(icons, null, 2).replace(/\n/g, '\n  '));
+  JSON.parse(manifest);
+  fs.writeFileSync(path.join(dir, 'manifest.webmanifest'), manifest);
+
+  // Everything in the folder but the worker itself, and the folder's own
+  // address, which is index.html.
+  const files = ['./', ...fs.readdirSync(dir, { recursive: true })
+    .filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort()];
+  const sw = fs.readFileSync(path.join(here, 'sw.js'), 'utf8')
+    .replaceAll('@VERSION@', opts.version)
+    .replace('@FILES@', JSON.stringify(files));
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw);
+}
+
+check({
+  single: path.join(opts.out, 'vedeni-tepla.html'),
+  folder: dir,
+  resources: opts.resources,
+  outside,
+  fonts: opts.font,
+});

@@ -1,0 +1,13 @@
+// The one file carries its module as a data: address, which emscripten
+// would fetch(); Chromium answers that fetch only once it has read the whole
+// document, the recording after the script included (about 0.4 s). Decoded
+// here, the module compiles at once, and the page asks for nothing at all.
+Module.instantiateWasm = function (imports, done) {
+  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (r) {
+    done(r.instance, r.module);
+  }, function (e) {
+    err('failed to prepare wasm: ' + e);
+    abort(e);
+  });
+  return {};
+};

@@ -1,0 +1,232 @@
+// The page as schools get it (scripts/package web), driven by puppeteer-core:
+// the one file from disk in Chromium and Firefox ESR, the folder from a
+// static server on 127.0.0.1 in Chromium. tests/web/run-offline packs both
+// and runs this with
+//   VT_WEB_OUT   the packing's folder (vedeni-tepla.html, vedeni-tepla-web/)
+//   VT_WEB_NEXT  the same folder packed at a higher version
+import { test, before, after, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const out = process.env.VT_WEB_OUT, next = process.env.VT_WEB_NEXT;
+const single = out && path.join(out, 'vedeni-tepla.html');
+
+const profiles = [];
+process.on('exit', () => profiles.forEach((p) => fs.rmSync(p, { recursive: true, force: true })));
+
+function launch(kind) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vt-${kind}-`));
+  profiles.push(profile);
+  if (kind === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      userDataDir: profile,
+      extraPrefsFirefox: { 'intl.accept_languages': 'cs-CZ, cs', 'media.autoplay.default': 0,
+                           'network.proxy.type': 0, 'app.update.enabled': false },
+    });
+  }
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--autoplay-policy=no-user-gesture-required', '--lang=cs-CZ'],
+  });
+}
+
+// A page that records every request it makes, every policy violation and
+// every error.
+async function watched(browser) {
+  const page = await browser.newPage();
+  const seen = { requests: [], violations: [], errors: [] };
+  page.on('request', (r) => seen.requests.push(r.url()));
+  page.on('pageerror', (e) => seen.errors.push(e.message));
+  page.on('console', (m) => {
+    if (/Content.Security.Policy|Refused to/i.test(m.text())) seen.violations.push(m.text());
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.vtViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.vtViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await page.setViewport({ width: 1280, height: 720 });
+  return { page, seen };
+}
+
+const started = (page) => page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null && !VT.halted,
+                                               { timeout: 20000 });
+const reading = (page, name, re, timeout) => page.waitForFunction(
+  (n, src) => new RegExp(src).test(document.querySelector(`[aria-label="${n}"]`)?.textContent ?? ''),
+  { timeout, polling: 50 }, name, re.source);
+
+// A full tenfold run of the 5,00 cm² rod (either decimal separator: the
+// locale is not what this is about), then the recording plays and stops.
+async function demonstrate(page) {
+  for (const [name, value] of [['Průřez dolní tyče', 50], ['Rychlost animace', 2]]) {
+    await page.$eval(`input[aria-label="${name}"]`, (e, v) => { e.value = v; e.dispatchEvent(new Event('input')); }, value);
+  }
+  await page.click('button.vt-button');
+  await reading(page, 'Čas ohřevu dolní tyče', /^6[,.]00 s$/, 15000);
+  await reading(page, 'Čas ohřevu horní tyče', /^3[,.]00 s$/, 2000);
+  await page.click('div[aria-label="Spustit komentář"]');
+  await page.waitForFunction(() => VT.audio && VT.audio.source && VT.audio.buffer.duration > 30, { timeout: 15000 });
+  await page.click('div[aria-label="Zastavit komentář"]');
+  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+}
+
+for (const kind of ['chromium', 'firefox']) {
+  describe(`the one file from disk in ${kind}`, () => {
+    let browser;
+    before(async () => {
+      assert.ok(single && fs.existsSync(single), 'VT_WEB_OUT holds no vedeni-tepla.html');
+      browser = await launch(kind);
+    });
+    after(() => browser?.close());
+
+    test('runs, plays the recording, asks for nothing outside itself and breaks no policy', async (t) => {
+      const { page, seen } = await watched(browser);
+      const url = pathToFileURL(single).href;
+      await page.goto(url);
+      await started(page);
+      // The recording is read on its first play, not before.
+      assert.equal(await page.evaluate(() => !!(VT.outsideBytes && VT.outsideBytes.size)), false);
+      await demonstrate(page);
+      seen.violations.push(...await page.evaluate(() => window.vtViolations));
+      t.diagnostic(`requests: ${seen.requests.map((u) => u.slice(0, 60)).join(' | ')}`);
+      const outside = seen.requests.filter((u) => u !== url && !/^(data|blob):/.test(u));
+      assert.deepEqual(outside, []);
+      assert.deepEqual(seen.violations, []);
+      assert.deepEqual(seen.errors, []);
+      await page.close();
+    });
+  });
+}
+
+// The folder from a static server, as a school's would serve it: under a
+// path of its own, each file with its type. `root` can be swapped for a
+// newer packing; `up` false answers nothing, as a server out of reach.
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.wav': 'audio/wav',
+  '.txt': 'text/plain; charset=utf-8',
+};
+const site = { root: null, up: true, hits: 0 };
+function serve(req, res) {
+  ++site.hits;
+  if (!site.up) { req.socket.destroy(); return; }
+  let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (!name.startsWith('/vedeni-tepla/')) { res.writeHead(404).end(); return; }
+  name = name.slice('/vedeni-tepla/'.length) || 'index.html';
+  const file = path.join(site.root, path.normalize(name));
+  if (!file.startsWith(site.root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+  fs.createReadStream(file).pipe(res);
+}
+
+describe('the folder from a web server in chromium', () => {
+  let browser, server, base;
+  before(async () => {
+    site.root = path.join(out, 'vedeni-tepla-web');
+    assert.ok(fs.existsSync(path.join(site.root, 'index.html')), 'VT_WEB_OUT holds no vedeni-tepla-web/');
+    server = http.createServer(serve);
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    base = `http://127.0.0.1:${server.address().port}/vedeni-tepla/`;
+    browser = await launch('chromium');
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  const version = (page) => page.$eval('meta[name="version"]', (m) => m.content);
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+  // One browser profile through the three, as one pupil's tablet.
+  test('is installable: its manifest is found and Chromium sees no reason against it', async () => {
+    const { page, seen } = await watched(browser);
+    await page.goto(base);
+    await started(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.equal(manifest.url, base + 'manifest.webmanifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'Vedení tepla');
+    assert.deepEqual([data.display, data.orientation, data.background_color], ['standalone', 'landscape', '#000000']);
+    assert.ok(['192x192', '512x512'].every((s) => data.icons.some((i) => i.sizes === s)));
+    let errors;
+    for (let i = 0; i < 50; ++i) {
+      ({ installabilityErrors: errors } = await cdp.send('Page.getInstallabilityErrors'));
+      if (errors.length === 0) break;
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    assert.deepEqual(errors, []);
+    seen.violations.push(...await page.evaluate(() => window.vtViolations));
+    assert.deepEqual([seen.violations, seen.errors], [[], []]);
+    await page.close();
+  });
+
+  test('its service worker keeps it: with the network off and the server gone it runs as before', async () => {
+    const { page, seen } = await watched(browser);
+    await page.goto(base);
+    await started(page);
+    // On a first visit the worker takes the page over once it has kept everything.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    const v = await version(page);
+    await page.setOfflineMode(true);
+    site.up = false;
+    const hits = site.hits;
+    try {
+      await page.reload();
+      await started(page);
+      assert.equal(await version(page), v);
+      await demonstrate(page);
+      assert.equal(site.hits, hits, 'the page reached the server');
+    } finally {
+      site.up = true;
+      await page.setOfflineMode(false);
+    }
+    seen.violations.push(...await page.evaluate(() => window.vtViolations));
+    assert.deepEqual([seen.violations, seen.errors], [[], []]);
+    await page.close();
+  });
+
+  test('a newer version replaces the kept one on the next visit, and then works offline', async () => {
+    assert.ok(next && fs.existsSync(path.join(next, 'vedeni-tepla-web/index.html')), 'VT_WEB_NEXT holds no newer packing');
+    const { page, seen } = await watched(browser);
+    await page.goto(base);
+    await started(page);
+    const old = await version(page);
+    const oldCaches = await cacheNames(page);
+    assert.equal(oldCaches.length, 1);
+    site.root = path.join(next, 'vedeni-tepla-web');
+    const want = fs.readFileSync(path.join(site.root, 'index.html'), 'utf8').match(/name="version" content="([^"]+)"/)[1];
+    assert.notEqual(want, old);
+    // The next visit finds the new worker, which takes over, and the page
+    // shows the new version at once.
+    await page.goto(base);
+    await page.waitForFunction((w) => document.querySelector('meta[name="version"]')?.content === w && typeof VT !== 'undefined'
+                               && VT.main !== null, { timeout: 20000 }, want);
+    const now = await cacheNames(page);
+    assert.equal(now.length, 1);
+    assert.ok(now[0].endsWith(' ' + want) && !now.includes(oldCaches[0]), now.join(', '));
+    await page.setOfflineMode(true);
+    site.up = false;
+    try {
+      await page.reload();
+      await started(page);
+      assert.equal(await version(page), want);
+    } finally {
+      site.up = true;
+      await page.setOfflineMode(false);
+    }
+    assert.deepEqual(seen.errors, []);
+    await page.close();
+  });
+});
