@@ -58,6 +58,7 @@ var VT = {
     VT.fullButton = full;
     document.body.addEventListener('dblclick', function (e) { if (e.target === document.body) VT.toggleFullscreen(); });
     window.addEventListener('resize', VT.refit);
+    window.addEventListener('languagechange', function () { VT.separator = 0; });
     VT.watchRatio();
   },
 
@@ -242,6 +243,7 @@ var VT = {
     }
     if (live && !el._live) el._live = { last: -Infinity, pending: null, text: el.textContent };
     if (!live) el._live = null;
+    VT.place(el);
   },
   // A live reading tells of a change at most once a second, and always of
   // its last text.
@@ -269,15 +271,22 @@ var VT = {
   setBounds: function (id, l, t, w, h) {
     var el = VT.els[id];
     if (!el) return;
-    el._w = w; el._h = h;
-    el.style.left = l + 'px';
-    el.style.top = t + 'px';
-    el.style.width = w + 'px';
-    el.style.height = h + 'px';
+    el._l = l; el._t = t; el._w = w; el._h = h;
+    VT.place(el);
     var c = VT.canvases[id];
     if (c) { c.w = w; c.h = h; VT.sizeCanvas(id); }
     if (el._ticks) VT.placeTicks(el);
     if (id === VT.main) VT.refit();
+  },
+  // A stand-in hidden from assistive technology (a bar, a decoration) is
+  // nowhere to anyone: moving it would cost the page a style and layout
+  // pass on every timer event while a bar grows. It is placed once shown.
+  place: function (el) {
+    if (el._l === undefined || (el.className === 'vt-standin' && el.getAttribute('aria-hidden') === 'true')) return;
+    el.style.left = el._l + 'px';
+    el.style.top = el._t + 'px';
+    el.style.width = el._w + 'px';
+    el.style.height = el._h + 'px';
   },
   setText: function (id, text) {
     var el = VT.els[id];
@@ -305,7 +314,9 @@ var VT = {
   },
   setName: function (id, name) {
     var el = VT.els[id];
-    if (!el) return;
+    // A reading's name comes again with each of its texts.
+    if (!el || el._name === name) return;
+    el._name = name;
     if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
     if (el._kind === 2) VT.pictureRole(el);
   },
@@ -314,6 +325,7 @@ var VT = {
     if (el.hasAttribute('aria-label')) {
       el.setAttribute('role', 'img');
       el.removeAttribute('aria-hidden');
+      VT.place(el);
     } else {
       el.removeAttribute('role');
       el.setAttribute('aria-hidden', 'true');
@@ -390,13 +402,20 @@ var VT = {
     c.fillStyle = color;
     c.fillRect(r[0], r[1], r[2], r[3]);
   },
+  // Every text drawn asks for its font's ascent: measured once a font.
+  ascents: new Map(),
   ascent: function (font) {
+    var a = VT.ascents.get(font);
+    if (a) return a;
     var st = VT.strike(font);
-    if (st) return [st.ascent, st.height - st.ascent];
-    var m = VT.measureCtx;
-    m.font = font;
-    var t = m.measureText('Hg');
-    return [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+    if (st) {
+      a = [st.ascent, st.height - st.ascent];
+    } else {
+      var t = VT.measure(font, 'Hg');
+      a = [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+    }
+    VT.ascents.set(font, a);
+    return a;
   },
   // A bitmap-only font ("MS Sans Serif", from Wine's file at build time):
   // its strike nearest the font's size, or null for an outline font.
@@ -423,8 +442,7 @@ var VT = {
     if (!st.standIn) {
       var px = +/^(\d+)px/.exec(st.outline)[1];
       var bitmapWidth = VT.textWidth(st.outline, VT.typicalText);
-      VT.measureCtx.font = st.outline;
-      var outlineWidth = VT.measureCtx.measureText(VT.typicalText).width;
+      var outlineWidth = VT.measure(st.outline, VT.typicalText).width;
       st.standIn = (px * bitmapWidth / outlineWidth).toFixed(3) + 'px ' + st.outline.replace(/^\d+px /, '');
     }
     return st.standIn;
@@ -452,6 +470,13 @@ var VT = {
     return c;
   },
 
+  // Setting a context's font parses it anew each time, dearer than the
+  // measuring: set only when it changes.
+  measuredFont: null,
+  measure: function (font, text) {
+    if (VT.measuredFont !== font) VT.measureCtx.font = VT.measuredFont = font;
+    return VT.measureCtx.measureText(text);
+  },
   // Characters are placed at their rounded advances, as the hinted fonts of
   // the other programs place them: what is measured is what is drawn.
   advances: new Map(),
@@ -459,8 +484,7 @@ var VT = {
     var key = font + '\u0000' + ch;
     var a = VT.advances.get(key);
     if (a === undefined) {
-      VT.measureCtx.font = font;
-      a = Math.round(VT.measureCtx.measureText(ch).width);
+      a = Math.round(VT.measure(font, ch).width);
       VT.advances.set(key, a);
     }
     return a;
@@ -561,12 +585,17 @@ var VT = {
     if (a.source) { try { a.source.stop(); } catch (e) {} a.source.disconnect(); a.source = null; }
   },
 
+  // Asked on every timer event, and making an Intl.NumberFormat costs more
+  // than the rest of the event: kept until the browser's languages change.
+  separator: 0,
   decimalSeparator: function () {
+    if (VT.separator) return VT.separator;
+    VT.separator = 46;
     try {
       var parts = new Intl.NumberFormat().formatToParts(1.5);
-      for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') return parts[i].value.charCodeAt(0);
+      for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') VT.separator = parts[i].value.charCodeAt(0);
     } catch (e) {}
-    return 46;
+    return VT.separator;
   },
 
   // The program is over: nothing calls back any more, timers and sound
@@ -597,19 +626,34 @@ var VT = {
   },
 };
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  VT.init();
-  // The fonts must be there before the layout measures its first text.
-  if (typeof VT_FONTS === 'undefined') return;
-  addRunDependency('vt-fonts');
-  Promise.all(VT_FONTS.map(function (f) {
+// The fonts as faces of the page, once.
+VT.fontsLoading = null;
+VT.loadFonts = function () {
+  if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f) {
     var bin = atob(f[2]);
     var bytes = new Uint8Array(bin.length);
     for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
     var face = new FontFace(f[0], bytes.buffer, { weight: f[1] });
     document.fonts.add(face);
     return face.load();
-  })).then(function () { removeRunDependency('vt-fonts'); },
-           function (e) { console.error('fonts', e); removeRunDependency('vt-fonts'); });
+  }));
+  return VT.fontsLoading;
+};
+
+// While the module downloads and compiles off the main thread, the page
+// can already decode the fonts and ask for the decimal separator (the
+// browser's first Intl call loads its locale data, some tens of ms).
+setTimeout(function () {
+  VT.decimalSeparator();
+  if (typeof VT_FONTS !== 'undefined') VT.loadFonts();
+}, 0);
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  VT.init();
+  // The fonts must be there before the layout measures its first text.
+  if (typeof VT_FONTS === 'undefined') return;
+  addRunDependency('vt-fonts');
+  VT.loadFonts().then(function () { removeRunDependency('vt-fonts'); },
+                      function (e) { console.error('fonts', e); removeRunDependency('vt-fonts'); });
 });
