@@ -34,6 +34,7 @@ if ! place=$(node "$E2E_DIR/../web/compare-page.mjs" "$page_dir" "$E2E_TMP" 2>"$
 fi
 read -r page_X page_Y <<<"$place"
 
+# shellcheck disable=SC2154  # final (full-run.sh) sets linux_X and linux_Y
 for moment in start end; do
     convert "$E2E_TMP/page-$moment.png" -depth 8 "ppm:$E2E_TMP/page-$moment.ppm"
     linux=$E2E_TMP/linux-$moment.ppm
