@@ -626,14 +626,12 @@ var VT = {
   },
 };
 
-// The fonts as faces of the page, once.
+// The fonts as faces of the page, once. The browser decodes their data
+// itself: a loop over half a megabyte in a script run once is slow.
 VT.fontsLoading = null;
 VT.loadFonts = function () {
   if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f) {
-    var bin = atob(f[2]);
-    var bytes = new Uint8Array(bin.length);
-    for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
-    var face = new FontFace(f[0], bytes.buffer, { weight: f[1] });
+    var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
     document.fonts.add(face);
     return face.load();
   }));
