@@ -60,8 +60,10 @@ function treeTicks(root) {
   return total;
 }
 
+const profiles = [];
 async function launch(name) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `vt-bench-${name}-`));
+  profiles.push(userDataDir);
   if (name === 'firefox')
     return puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
                               headless: true, userDataDir });
@@ -188,6 +190,7 @@ try {
   }
 } finally {
   for (const n of names) await browsers[n].close();
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
   server.close();
 }
 

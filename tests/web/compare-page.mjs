@@ -18,10 +18,11 @@ if (!dir || !out) {
 }
 
 const { server, url } = await serve(pageFiles(dir));
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vt-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'vt-chromium-')),
+  userDataDir: profile,
   args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
          '--disable-sync', '--no-first-run'],
 });
@@ -68,5 +69,6 @@ try {
   console.log(`${place[0]} ${place[1]}`);
 } finally {
   await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
   server.close();
 }
