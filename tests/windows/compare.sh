@@ -21,8 +21,8 @@ final linux
 use_app "$WINDOWS_APP"
 log "the Windows program under Wine"
 final windows
-if "$PY" "$E2E_DIR/../windows/compare.py" "$E2E_TMP/linux.ppm" "$linux_X" "$linux_Y" \
-    "$E2E_TMP/windows.ppm" "$windows_X" "$windows_Y" >"$E2E_TMP/compare.log"; then
+if "$PY" "$E2E_DIR/compare.py" "$E2E_TMP/linux.ppm" "$linux_X" "$linux_Y" \
+    "$E2E_TMP/windows.ppm" "$windows_X" "$windows_Y" Linux Windows >"$E2E_TMP/compare.log"; then
     pass "the two windows agree region by region"
 else
     fail "the two windows differ:"

@@ -12,9 +12,11 @@ finished() {
 }
 
 # final NAME: runs the current program to the end of a run; leaves its
-# screenshot in $E2E_TMP/NAME.ppm and the window's place in NAME_X, NAME_Y.
+# screenshot in $E2E_TMP/NAME.ppm, one as it started in NAME-start.ppm, and
+# the window's place in NAME_X, NAME_Y.
 final() {
     start_app
+    shot "$1-start" >/dev/null
     click 100 134  # the lower rod's slider: focus it, then Home for 1,00 cm2
     key Home
     click 256 122  # the speed slider: End for tenfold

@@ -329,6 +329,7 @@ var VT = {
     } else {
       el.removeAttribute('role');
     }
+    VT.place(el);
   },
   remove: function (id) {
     var el = VT.els[id];
@@ -340,16 +341,23 @@ var VT = {
   setBounds: function (id, l, t, w, h) {
     var el = VT.els[id];
     if (!el) return;
-    el._w = w; el._h = h;
-    el.style.left = l + 'px';
-    el.style.top = t + 'px';
-    el.style.width = w + 'px';
-    el.style.height = h + 'px';
+    el._l = l; el._t = t; el._w = w; el._h = h;
+    VT.place(el);
     var c = VT.canvases[id];
     if (c) { c.w = w; c.h = h; VT.sizeCanvas(id); }
     if (el._ticks) VT.placeTicks(el);
     if (el._caption) VT.drawCaption(el);
     if (id === VT.main) VT.refit();
+  },
+  // A stand-in hidden from assistive technology (a bar, a decoration) is
+  // nowhere to anyone: moving it would cost the page a style and layout
+  // pass on every timer event while a bar grows. It is placed once shown.
+  place: function (el) {
+    if (el._l === undefined || (el.className === 'vt-standin' && el.getAttribute('aria-hidden') === 'true')) return;
+    el.style.left = el._l + 'px';
+    el.style.top = el._t + 'px';
+    el.style.width = el._w + 'px';
+    el.style.height = el._h + 'px';
   },
   setText: function (id, text) {
     var el = VT.els[id];
@@ -379,7 +387,9 @@ var VT = {
   },
   setName: function (id, name) {
     var el = VT.els[id];
-    if (!el) return;
+    // A reading's name comes again with each of its texts.
+    if (!el || el._name === name) return;
+    el._name = name;
     if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
     if (el._kind === 2) VT.pictureRole(el);
   },
@@ -393,6 +403,7 @@ var VT = {
     if (el.hasAttribute('aria-label')) {
       el.setAttribute('role', 'img');
       el.removeAttribute('aria-hidden');
+      VT.place(el);
     } else {
       el.removeAttribute('role');
       el.setAttribute('aria-hidden', 'true');
@@ -486,13 +497,20 @@ var VT = {
     c.fillStyle = color;
     c.fillRect(r[0], r[1], r[2], r[3]);
   },
+  // Every text drawn asks for its font's ascent: measured once a font.
+  ascents: new Map(),
   ascent: function (font) {
+    var a = VT.ascents.get(font);
+    if (a) return a;
     var st = VT.strike(font);
-    if (st) return [st.ascent, st.height - st.ascent];
-    var m = VT.measureCtx;
-    m.font = font;
-    var t = m.measureText('Hg');
-    return [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+    if (st) {
+      a = [st.ascent, st.height - st.ascent];
+    } else {
+      var t = VT.measure(font, 'Hg');
+      a = [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+    }
+    VT.ascents.set(font, a);
+    return a;
   },
   // A bitmap-only font ("MS Sans Serif", from Wine's file at build time):
   // its strike nearest the font's size, or null for an outline font.
@@ -519,8 +537,7 @@ var VT = {
     if (!st.standIn) {
       var px = +/^(\d+)px/.exec(st.outline)[1];
       var bitmapWidth = VT.textWidth(st.outline, VT.typicalText);
-      VT.measureCtx.font = st.outline;
-      var outlineWidth = VT.measureCtx.measureText(VT.typicalText).width;
+      var outlineWidth = VT.measure(st.outline, VT.typicalText).width;
       st.standIn = (px * bitmapWidth / outlineWidth).toFixed(3) + 'px ' + st.outline.replace(/^\d+px /, '');
     }
     return st.standIn;
@@ -548,6 +565,13 @@ var VT = {
     return c;
   },
 
+  // Setting a context's font parses it anew each time, dearer than the
+  // measuring: set only when it changes.
+  measuredFont: null,
+  measure: function (font, text) {
+    if (VT.measuredFont !== font) VT.measureCtx.font = VT.measuredFont = font;
+    return VT.measureCtx.measureText(text);
+  },
   // Characters are placed at their rounded advances, as the hinted fonts of
   // the other programs place them: what is measured is what is drawn.
   advances: new Map(),
@@ -555,8 +579,7 @@ var VT = {
     var key = font + '\u0000' + ch;
     var a = VT.advances.get(key);
     if (a === undefined) {
-      VT.measureCtx.font = font;
-      a = Math.round(VT.measureCtx.measureText(ch).width);
+      a = Math.round(VT.measure(font, ch).width);
       VT.advances.set(key, a);
     }
     return a;
@@ -747,19 +770,32 @@ var VT = {
   },
 };
 
+// The fonts as faces of the page, once. The browser decodes their data
+// itself: a loop over half a megabyte in a script run once is slow.
+VT.fontsLoading = null;
+VT.loadFonts = function () {
+  if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f) {
+    var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
+    document.fonts.add(face);
+    return face.load();
+  }));
+  return VT.fontsLoading;
+};
+
+// While the module downloads and compiles off the main thread, the page
+// can already decode the fonts and ask for the decimal separator (the
+// browser's first Intl call loads its locale data, some tens of ms).
+setTimeout(function () {
+  VT.decimalSeparator();
+  if (typeof VT_FONTS !== 'undefined') VT.loadFonts();
+}, 0);
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   VT.init();
   // The fonts must be there before the layout measures its first text.
   if (typeof VT_FONTS === 'undefined') return;
   addRunDependency('vt-fonts');
-  Promise.all(VT_FONTS.map(function (f) {
-    var bin = atob(f[2]);
-    var bytes = new Uint8Array(bin.length);
-    for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
-    var face = new FontFace(f[0], bytes.buffer, { weight: f[1] });
-    document.fonts.add(face);
-    return face.load();
-  })).then(function () { removeRunDependency('vt-fonts'); },
-           function (e) { console.error('fonts', e); removeRunDependency('vt-fonts'); });
+  VT.loadFonts().then(function () { removeRunDependency('vt-fonts'); },
+                      function (e) { console.error('fonts', e); removeRunDependency('vt-fonts'); });
 });

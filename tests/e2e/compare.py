@@ -1,19 +1,22 @@
 #!/usr/bin/python3
-"""Compares the Windows program's window with the Linux program's at the
-same moment of a run, region by region.
+"""Compares two builds' windows at the same moment of a run, region by
+region: the Linux program's with the Windows program's (tests/windows) or
+with the web page's (tests/web).
 
-  compare.py LINUX.ppm LX LY WINDOWS.ppm WX WY
+  compare.py A.ppm AX AY B.ppm BX BY [A-NAME B-NAME]
 
-LX LY and WX WY are each window's place on its screenshot. Pictures, rods
+AX AY and BX BY are each window's place on its screenshot. Pictures, rods
 and bars must agree to the pixel. Texts are drawn by two font renderers
-(Qt's and Wine's GDI) from the same font files, whose antialiasing differs
-in weight: the box their ink covers must agree within 2 pixels on every
-side, and the ink's total darkness within 25 %. Native widgets (buttons,
-group box, sliders) are the systems' own and are not compared.
+(Qt's and Wine's GDI, or Qt's and the browser's) from the same font files,
+whose antialiasing differs in weight: the box their ink covers must agree
+within 2 pixels on every side, and the ink's total darkness within 25 %.
+Native widgets (buttons, group box, sliders) are the systems' own and are
+not compared.
 """
+import os
 import sys
 
-sys.path.insert(0, __import__("os").path.join(__import__("os").path.dirname(__file__), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from px import load  # noqa: E402
 
 # name, x, y, w, h in window pixels
@@ -60,28 +63,28 @@ def ink(img, x0, y0, box):
     return total, (min(xs), min(ys), max(xs), max(ys))
 
 
-def main(a, ax, ay, b, bx, by):
-    linux, windows = load(a), load(b)
+def main(a, ax, ay, b, bx, by, name_a="A", name_b="B"):
+    first, second = load(a), load(b)
     failed = 0
     for box in EXACT:
         name, x, y, w, h = box
-        la = list(pixels(linux, ax, ay, x, y, w, h))
-        wb = list(pixels(windows, bx, by, x, y, w, h))
-        differ = sum(1 for p, q in zip(la, wb) if p[2] != q[2])
+        pa = list(pixels(first, ax, ay, x, y, w, h))
+        pb = list(pixels(second, bx, by, x, y, w, h))
+        differ = sum(1 for p, q in zip(pa, pb) if p[2] != q[2])
         print(f"{name}: {differ} of {w * h} pixels differ")
         failed += differ > 0
     for box in TEXTS:
-        n1, at1 = ink(linux, ax, ay, box)
-        n2, at2 = ink(windows, bx, by, box)
+        n1, at1 = ink(first, ax, ay, box)
+        n2, at2 = ink(second, bx, by, box)
         ok = n1 > 0 and n2 > 0 and abs(n1 - n2) <= 0.25 * max(n1, n2) and \
             all(abs(u - v) <= 2 for u, v in zip(at1, at2))
-        print(f"{box[0]}: ink {at1}, darkness {n1} on Linux; {at2}, {n2} on Windows{'' if ok else ' -- differ'}")
+        print(f"{box[0]}: ink {at1}, darkness {n1} on {name_a}; {at2}, {n2} on {name_b}{'' if ok else ' -- differ'}")
         failed += not ok
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 7:
-        sys.exit(__doc__.strip().splitlines()[2].strip())
+    if len(sys.argv) not in (7, 9):
+        sys.exit(__doc__.strip().splitlines()[4].strip())
     args = sys.argv[1:]
-    sys.exit(main(args[0], int(args[1]), int(args[2]), args[3], int(args[4]), int(args[5])))
+    sys.exit(main(args[0], int(args[1]), int(args[2]), args[3], int(args[4]), int(args[5]), *args[6:8]))
