@@ -128,17 +128,19 @@ async function run(browser, pid) {
       return call.apply(this, arguments);
     };
     // The readings' texts as the program sets them, before the live
-    // region's calm pace delays them.
-    const last = {}, set = VT.setLiveText;
+    // region's calm sentence tells of them.
+    const last = {}, set = VT.setText;
     let start = null;
-    VT.setLiveText = function (el, text) {
-      last[el.getAttribute('aria-label')] = text;
+    VT.setText = function (id, text) {
+      const el = VT.els[id];
+      if (el) last[el.getAttribute('aria-label')] = text;
       if (start !== null && last['Teplota dolní tyče'] === '100 °C') {
         const wall = (performance.now() - start) / 1000;
         start = null;
         // The tick's other readings come in the same task.
         setTimeout(() => {
           VT.call = call;
+          VT.setText = set;
           resolve({ simulated: parseFloat(last['Čas ohřevu dolní tyče'].replace(',', '.')), wall, stalls, longest });
         });
       }

@@ -33,6 +33,7 @@ try {
   await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 1 });
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setLocaleOverride', { locale: 'cs-CZ' });
+  await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'cs-CZ' });
   await page.goto(url('vedeni-tepla.html'));
   await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null);
 
