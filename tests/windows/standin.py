@@ -8,13 +8,13 @@ one with the program's carried stand-in.
 The stand-in is the very font file the prefix maps "Arial Narrow" to, drawn
 by the same renderer: every text region must agree pixel for pixel. A wider
 face would push a text's ink out of its place ("100 °(" under the rod) and
-fail here even where compare.py's tolerances between two renderers would
+fail here even where tests/e2e/compare.py's tolerances between two renderers would
 let it pass.
 """
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from compare import TEXTS, ink, load, pixels  # noqa: E402
 
 
