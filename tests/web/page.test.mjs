@@ -158,6 +158,9 @@ test('the demonstration is black around, in the middle, fitted with its proporti
     const button = await page.$('#vt-fullscreen');
     assert.equal(await button.isVisible(), height - w * 450 / 800 >= 88 || width - w >= 88, `${width} x ${height}`);
     if (await button.isVisible()) {
+      // Its mark is drawn: a character would need a font the machine may lack.
+      assert.equal(await button.evaluate(b => b.textContent), '');
+      assert.ok(await button.evaluate(b => b.querySelector('svg').getBoundingClientRect().width) > 0);
       await button.click();
       await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
     }

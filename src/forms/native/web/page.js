@@ -50,8 +50,20 @@ var VT = {
     full.id = 'vt-fullscreen';
     full.type = 'button';
     full.setAttribute('aria-label', 'Celá obrazovka');
-    full.textContent = '\u26f6';
-    full.style.cssText = 'position:fixed;right:8px;top:8px;width:36px;height:36px;padding:0;font:24px sans-serif;' +
+    // Four corners, drawn: the character for it (U+26F6) is in few fonts.
+    var svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('width', '24');
+    svg.setAttribute('height', '24');
+    svg.setAttribute('aria-hidden', 'true');
+    var corners = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+    corners.setAttribute('d', 'M3 9V3h6M15 3h6v6M21 15v6h-6M9 21H3v-6');
+    corners.setAttribute('fill', 'none');
+    corners.setAttribute('stroke', 'currentColor');
+    corners.setAttribute('stroke-width', '2.5');
+    svg.appendChild(corners);
+    full.appendChild(svg);
+    full.style.cssText = 'position:fixed;right:8px;top:8px;width:36px;height:36px;padding:5px;line-height:0;' +
       'color:#ccc;background:#222;border:1px solid #555;border-radius:4px;display:none;';
     full.addEventListener('click', VT.toggleFullscreen);
     document.body.appendChild(full);
