@@ -299,7 +299,9 @@ var VT = {
     el._kind = -1;
     el._live = false;
     el._tabStop = false;
-    el.addEventListener('click', function () { if (!VT.halted && el._kind === 1) VT.call('_vt_clicked', id); });
+    // Only a picture button listens for clicks (set in setStandIn): to screen
+    // readers an element that listens is "clickable", a text included.
+    el._click = function () { if (!VT.halted) VT.call('_vt_clicked', id); };
     // A drawn tab stop: the framework draws its focus mark and takes Space
     // and Enter as a push button does.
     var keys = { ' ': 0x20, Enter: 0x0d };
@@ -330,6 +332,8 @@ var VT = {
     el.removeAttribute('tabindex');
     el.removeAttribute('aria-hidden');
     if (el._tabStop) el.tabIndex = 0;
+    if (kind === 1) el.addEventListener('click', el._click);
+    else el.removeEventListener('click', el._click);
     if (kind === 1) {
       el.setAttribute('role', 'button');
     } else if (kind === 2) {
