@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034
 # Orca on a private accessibility bus, its speech read from its debug log
 # (it speaks to no synthesizer here). Sourced after lib.sh, after start_x:
-#   start_orca; hear FROM SECONDS PATTERN WHAT; expect_tab PATTERN WHAT;
+#   start_orca; hear FROM SECONDS PATTERN WHAT; expect_key KEY PATTERN WHAT;
+#   expect_tab PATTERN WHAT; expect_no_bare_number FROM;
 #   expect_run_announced FROM T0 SEP (after Space on Start, a tenfold run of
 #   the thinnest lower rod)
 
@@ -55,12 +56,23 @@ hear() {
     fi
 }
 
-# expect_tab PATTERN WHAT: Tab, and Orca names the next control.
-expect_tab() {
+# expect_key KEY PATTERN WHAT: a key, and Orca answers it with PATTERN.
+expect_key() {
     local n
     n=$(lines)
-    key Tab
-    hear "$n" 20 "$1" "$2"
+    key "$1"
+    hear "$n" 20 "$2" "$3"
+}
+# expect_tab PATTERN WHAT: Tab, and Orca names the next control.
+expect_tab() { expect_key Tab "$@"; }
+# expect_no_bare_number FROM: since log line FROM no slider position was
+# said as a bare number instead of its words.
+expect_no_bare_number() {
+    if said_since "$1" | grep -qxE "[0-9]+"; then
+        fail "Orca said a bare slider position: $(said_since "$1" | grep -xE '[0-9]+' | head -n3 | tr '\n' ' ')"
+    else
+        pass "no bare slider position was said"
+    fi
 }
 
 # expect_run_announced FROM T0 SEP: what Orca said of a run since log line

@@ -26,21 +26,11 @@ hear 0 5 "^Start$|Start push button|push button" "the first control with the foc
 # the two commentary buttons, the close glyph.
 expect_tab "Reset" "Reset"
 expect_tab "Průřez dolní tyče 10[.,]00 cm²" "the lower rod's slider with its cross-section"
-n=$(lines)
-key Left
-hear "$n" 20 "9[.,]90 cm²" "the new cross-section after Left"
-n=$(lines)
-key Home
-hear "$n" 20 "1[.,]00 cm²" "the thinnest cross-section after Home"
-if said_since 0 | grep -qxE "[0-9]+"; then
-    fail "Orca said a bare slider position: $(said_since 0 | grep -xE '[0-9]+' | head -n3 | tr '\n' ' ')"
-else
-    pass "no bare slider position was said"
-fi
+expect_key Left "9[.,]90 cm²" "the new cross-section after Left"
+expect_key Home "1[.,]00 cm²" "the thinnest cross-section after Home"
+expect_no_bare_number 0
 expect_tab "Rychlost animace normální" "the speed slider, normal"
-n=$(lines)
-key Home
-hear "$n" 20 "poloviční" "half speed after Home"
+expect_key Home "poloviční" "half speed after Home"
 expect_tab "Spustit komentář" "the commentary button"
 expect_tab "Zastavit komentář" "the stop button"
 expect_tab "Zavřít" "the close glyph"
@@ -50,27 +40,17 @@ said_since 0 | grep -E "Spustit komentář|Zastavit komentář|Zavřít" | grep 
 # Start at half speed (the lower rod takes a minute), then Pauza,
 # Pokračovat and Reset, each confirmed.
 expect_tab "^Start" "Start again"
-n=$(lines)
-key space
-hear "$n" 20 "Teplota horní tyče [0-9]+ °C" "the readings once Start is pressed"
+expect_key space "Teplota horní tyče [0-9]+ °C" "the readings once Start is pressed"
 expect_tab "Pauza" "the pause button, now enabled"
-n=$(lines)
-key space
-hear "$n" 20 "^Pokračovat" "Pokračovat once Pauza is pressed"
-n=$(lines)
-key space
-hear "$n" 20 "^Pauza" "Pauza once Pokračovat is pressed"
+expect_key space "^Pokračovat" "Pokračovat once Pauza is pressed"
+expect_key space "^Pauza" "Pauza once Pokračovat is pressed"
 expect_tab "Reset" "Reset"
-n=$(lines)
-key space
-hear "$n" 20 "Teplota horní tyče 0 °C" "the cleared readings once Reset is pressed"
+expect_key space "Teplota horní tyče 0 °C" "the cleared readings once Reset is pressed"
 
 # The speed slider to tenfold, then round to Start.
 expect_tab "Průřez dolní tyče 1[.,]00 cm²" "the lower rod's slider, unlocked again"
 expect_tab "Rychlost animace poloviční" "the speed slider, half"
-n=$(lines)
-key End
-hear "$n" 20 "desetinásobná" "tenfold speed after End"
+expect_key End "desetinásobná" "tenfold speed after End"
 key Tab Tab Tab Tab
 
 # Space on Start: a run of the thinnest lower rod at tenfold speed

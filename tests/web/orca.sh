@@ -75,21 +75,11 @@ expect_tab "Start push button" "Start, the first control"
 expect_tab "Reset push button" "Reset (Pauza is disabled)"
 slider=$(lines)
 expect_tab "Průřez dolní tyče.*slider.*10,00 cm²" "the lower rod's slider with its cross-section"
-n=$(lines)
-key Left
-hear "$n" 20 "9,90 cm²" "the new cross-section after Left"
-n=$(lines)
-key Home
-hear "$n" 20 "1,00 cm²" "the thinnest cross-section after Home"
-if said_since "$slider" | grep -qxE "[0-9]+"; then
-    fail "Orca said a bare slider position: $(said_since "$slider" | grep -xE '[0-9]+' | head -n3 | tr '\n' ' ')"
-else
-    pass "no bare slider position was said"
-fi
+expect_key Left "9,90 cm²" "the new cross-section after Left"
+expect_key Home "1,00 cm²" "the thinnest cross-section after Home"
+expect_no_bare_number "$slider"
 expect_tab "Rychlost animace.*slider.*normální" "the speed slider, normal"
-n=$(lines)
-key End
-hear "$n" 20 "desetinásobná" "tenfold speed after End"
+expect_key End "desetinásobná" "tenfold speed after End"
 expect_tab "Spustit komentář push button" "the commentary button"
 expect_tab "Zastavit komentář push button" "the stop button"
 expect_tab "Zavřít push button" "the close glyph"
