@@ -78,6 +78,38 @@ stop_pid() {
     return 0
 }
 
+# The processes still running that this test started, however indirectly:
+# every one of them inherited our private HOME, even those that detached
+# from us (Orca's speech server and its synthesizer do).
+strays() {
+    local f pid
+    # One grep over every process's environment (it finds itself too, and
+    # is gone by the time we look again).
+    for f in $(grep -lzxF "HOME=$E2E_TMP/home" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${f#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" != $$ ] && [ -e "/proc/$pid" ] && echo "$pid"
+    done
+}
+# reap_strays: stop them, politely, then firmly (a speech server stuck on
+# its sound output ignores SIGTERM), and name them.
+reap_strays() {
+    local pids names
+    pids=$(strays)
+    [ -n "$pids" ] || return 0
+    names=$(for p in $pids; do printf '%s(%s) ' "$(cat "/proc/$p/comm" 2>/dev/null)" "$p"; done)
+    log "stopping what the test's programs left running: $names"
+    # shellcheck disable=SC2086
+    kill -TERM $pids 2>/dev/null
+    for _ in $(seq 20); do
+        [ -n "$(strays)" ] || return 0
+        sleep 0.1
+    done
+    # shellcheck disable=SC2046
+    kill -KILL $(strays) 2>/dev/null
+    return 0
+}
+
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
@@ -88,6 +120,7 @@ cleanup() {
     stop_pid "$PULSE_PID"
     stop_pid "$OPENBOX_PID"
     stop_pid "$XVFB_PID"
+    reap_strays
     if [ "$status" -ne 0 ] || [ "$FAILURES" -ne 0 ] || [ -n "${VT_E2E_KEEP:-}" ]; then
         # Keep the screenshots of a failed run (or of any run, with VT_E2E_KEEP=1)
         # where a person can look at them.

@@ -7,6 +7,10 @@
 #   the thinnest lower rod)
 
 start_orca() {
+    # Orca speaks through speech-dispatcher, which it starts itself; with no
+    # sound server to play to, that server never answers and Orca's main
+    # thread waits on it for good. It gets a null sink of the test's own.
+    [ -n "$PULSE_PID" ] || start_sound
     # A private session bus with the accessibility bus on it; the program joins
     # it without a desktop asking.
     dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$E2E_TMP/bus" 4>"$E2E_TMP/bus.pid" ||
@@ -42,6 +46,25 @@ EOF
     sleep 2
 }
 
+# orca_stopped FROM WHAT: Orca's log has not grown since line FROM, though
+# WHAT should have made it write at once: it stopped answering. Says what
+# it and its speech server last did, and ends the test.
+orca_stopped() {
+    local speechd_log="$HOME/.cache/speech-dispatcher/log/speech-dispatcher.log"
+    [ "$(lines)" -le "$1" ] || return 0
+    log "FATAL: Orca stopped answering: nothing in its log since $2"
+    log "Orca's last words: '$(said_since 0 | tail -n1)'; its log ends:"
+    tail -n 5 "$ORCA_LOG" | cut -c1-200 | sed 's/^/    /'
+    if [ -e "$speechd_log" ]; then
+        log "its speech server, speech-dispatcher, last logged:"
+        tail -n 5 "$speechd_log" | sed 's/^/    /'
+    else
+        log "its speech server, speech-dispatcher, has written no log"
+    fi
+    FAILURES=$((FAILURES + 1))
+    exit 1
+}
+
 # Everything Orca has said since line $1 of its log, one utterance a line.
 said_since() { tail -n +"$(($1 + 1))" "$ORCA_LOG" | sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p"; }
 lines() { wc -l <"$ORCA_LOG"; }
@@ -52,15 +75,19 @@ hear() {
     if wait_until "$limit" heard; then
         pass "Orca says $what: '$(said_since "$from" | grep -E "$pattern" | head -n1)'"
     else
+        orca_stopped "$from" "line $from, $limit s ago, when it was to say $what"
         fail "Orca did not say $what (/$pattern/); it said: $(said_since "$from" | tr '\n' '|' | tail -c 600)"
     fi
 }
 
 # expect_key KEY PATTERN WHAT: a key, and Orca answers it with PATTERN.
+# Orca logs every key it is handed at once; a log that stays still means
+# Orca hangs, and waiting on would only run into the test's timeout.
 expect_key() {
     local n
     n=$(lines)
     key "$1"
+    wait_until 20 sh -c "[ \$(wc -l <'$ORCA_LOG') -gt $n ]" || orca_stopped "$n" "the key $1, 20 s ago"
     hear "$n" 20 "$2" "$3"
 }
 # expect_tab PATTERN WHAT: Tab, and Orca names the next control.

@@ -32,7 +32,15 @@ wait_until 10 grep -qs http "$E2E_TMP/url" || { log "FATAL: the page's server di
 url=$(head -n1 "$E2E_TMP/url")
 case $browser in
     chromium)
-        chromium --no-sandbox --force-renderer-accessibility --no-first-run --disable-gpu --mute-audio \
+        # A profile that offers nothing of its own: no translation (it would
+        # change only the hidden names, never the drawn texts), no
+        # default-browser question.
+        mkdir -p "$E2E_TMP/chromium/Default"
+        cat >"$E2E_TMP/chromium/Default/Preferences" <<EOF
+{"translate": {"enabled": false}, "intl": {"accept_languages": "cs-CZ,cs"},
+ "browser": {"check_default_browser": false, "has_seen_welcome_page": true}}
+EOF
+        chromium --no-sandbox --no-default-browser-check --force-renderer-accessibility --no-first-run --disable-gpu --mute-audio \
             --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
             --lang=cs --accept-lang=cs-CZ,cs --user-data-dir="$E2E_TMP/chromium" --window-size=1024,700 \
             --app="$url" >"$E2E_TMP/browser.log" 2>&1 &
@@ -47,6 +55,9 @@ user_pref("datareporting.policy.dataSubmissionEnabled", false);
 user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
 user_pref("media.volume_scale", "0.0");
+user_pref("browser.translations.enable", false);
+user_pref("browser.translations.automaticallyPopup", false);
+user_pref("trailhead.firstrun.didSeeAboutWelcome", true);
 EOF
         GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$E2E_TMP/firefox" --kiosk "$url" >"$E2E_TMP/browser.log" 2>&1 &
         ;;
@@ -55,6 +66,12 @@ esac
 EXTRA_PIDS+=($!)
 
 hear 0 60 "Finished loading Vedení tepla" "the page's name as it loads"
+# Nothing of the browser's own comes before the page.
+if said_since 0 | grep -qiE "translat|default browser|welcome"; then
+    fail "Orca read the browser's own prompt: $(said_since 0 | grep -iE 'translat|default browser|welcome' | head -n2 | tr '\n' '|')"
+else
+    pass "no prompt of the browser's own was read"
+fi
 # The program lays out its controls once its module is compiled.
 sleep 2
 
