@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -183,6 +184,7 @@ struct TAnnouncement {
     QObject* object;
     QString text;
     qint64 at;  // ms since the log began
+    QAccessibleInterface* shown = nullptr;  // the notification that said it
 };
 
 class TAnnouncementLog {
@@ -217,7 +219,7 @@ private:
         if (e->type() == QAccessible::ObjectShow) {
             QAccessibleInterface* i = e->accessibleInterface();
             if (i && i->role() == QAccessible::Notification)
-                Entries().push_back({nullptr, i->text(QAccessible::Name), Clock().elapsed()});
+                Entries().push_back({nullptr, i->text(QAccessible::Name), Clock().elapsed(), i});
             return;
         }
         if (e->type() != QAccessible::TextUpdated) return;
@@ -309,6 +311,41 @@ TEST_F(Accessibility, ReadingsAnnounceCalmlyAndEndOnTheFinalValue) {
     f->trcS2->Scrolled(55);
     ASSERT_EQ(TAnnouncementLog::Of(crossSection->object()).size(), said + 1);
     EXPECT_EQ(TAnnouncementLog::Of(crossSection->object()).back().text, U("5.50"));
+}
+
+// Orca reads a notification's name only when it gets to its event, late on
+// a busy machine: the confirmation of a key on the focused button is still
+// there to read after the readings that follow it at once were said.
+qint64 AnnouncerPause() { return TAnnouncer::MaxPauseMs + 500; }
+
+TEST_F(Accessibility, ConfirmationOutlastsTheReadingsThatFollowIt) {
+    f->trcS2->Scrolled(10);  // a thin lower rod: the run lasts
+    Click(f->Button1);
+    QWidget* pause = WidgetNamed(*f, "Button2");
+    ASSERT_NE(pause, nullptr);
+    QApplication::setActiveWindow(pause->window());
+    pause->setFocus();
+    ASSERT_TRUE(pause->hasFocus());
+
+    TAnnouncementLog log;
+    Click(f->Button2);  // Pokračovat
+    RunEventsFor(50);
+    Click(f->Button2);  // Pauza, and the run goes on
+    RunEventsFor(AnnouncerPause());
+
+    const auto sentences = TAnnouncementLog::Of(nullptr);
+    auto said = [&](const QString& text) {
+        return std::find_if(sentences.begin(), sentences.end(), [&](const TAnnouncement& a) { return a.text == text; });
+    };
+    const auto confirmed = said(U("Pauza"));
+    ASSERT_NE(confirmed, sentences.end());
+    ASSERT_NE(said(U("Pokračovat")), sentences.end());
+    const auto readings = std::find_if(confirmed, sentences.end(), [](const TAnnouncement& a) {
+        return a.text.startsWith(U("Teplota"));
+    });
+    ASSERT_NE(readings, sentences.end()) << "no readings were said after Pauza";
+    EXPECT_NE(readings->shown, confirmed->shown);
+    EXPECT_EQ(confirmed->shown->text(QAccessible::Name), U("Pauza"));
 }
 
 }  // namespace

@@ -275,17 +275,32 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
 namespace {
-// Says `text` through the window's notification.
-void PresentAnnouncement(QWidget* window, const QString& text) {
+// What a window's notification says: its readings, or the confirmation of
+// a key on the focused control. Each has a notification of its own, since
+// Orca reads a notification's name only when it gets to its event: a
+// reading that came just after a confirmation (Pokračovat starts the run
+// again) would otherwise be read in its place on a busy machine.
+enum class TSaid { Readings, Confirmation };
+
+// Says `text` through the window's notification for it.
+void PresentAnnouncement(QWidget* window, const QString& text, TSaid what = TSaid::Readings) {
+    struct TNotes {
+        QPointer<TStatusWidget> Status;
+        QPointer<TNotificationWidget> Readings, Confirmation;
+    };
     // Made once a window; Qt takes them away with it.
-    static QHash<const QWidget*, QPointer<TNotificationWidget>> notes;
-    QPointer<TNotificationWidget>& note = notes[window];
+    static QHash<const QWidget*, TNotes> notes;
+    TNotes& ns = notes[window];
+    if (!ns.Status) {
+        ns.Status = new TStatusWidget(window);
+        ns.Status->setGeometry(0, 0, 0, 0);
+        ns.Status->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ns.Status->show();
+    }
+    QPointer<TNotificationWidget>& note = what == TSaid::Readings ? ns.Readings : ns.Confirmation;
     if (!note) {
-        auto* status = new TStatusWidget(window);
-        status->setGeometry(0, 0, 0, 0);
-        status->setAttribute(Qt::WA_TransparentForMouseEvents);
-        note = new TNotificationWidget(status);
-        status->show();
+        note = new TNotificationWidget(ns.Status);
+        note->show();
     }
     note->setAccessibleName(text);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -317,7 +332,7 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
             // new value is told the way the readings are.
             if (told && !value.isEmpty() && widget->hasFocus() && Listening())
                 if (QWidget* window = widget->window(); window && window->isVisible())
-                    PresentAnnouncement(window, value);
+                    PresentAnnouncement(window, value, TSaid::Confirmation);
 #endif
         }
     }
@@ -331,7 +346,7 @@ void AccessibleChanged(TControl& control, QWidget* widget, unsigned what) {
     // confirms the press.
     if ((what & chText) && control.IsWindowed() && widget->hasFocus() && !dynamic_cast<TForm*>(&control))
         if (QWidget* window = widget->window(); window && window->isVisible())
-            PresentAnnouncement(window, ToQString(control.Caption()));
+            PresentAnnouncement(window, ToQString(control.Caption()), TSaid::Confirmation);
 #endif
     if (auto* form = dynamic_cast<TForm*>(&control)) {
         if ((what & chAnnounce) && widget->isVisible()) PresentAnnouncement(widget, ToQString(form->Announcement()));
