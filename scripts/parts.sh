@@ -8,6 +8,9 @@
 #   builds_start             start the queued builds, one after another
 #   await NAME               wait until that build has ended; fails as it failed
 #   parts_report             the table of parts (also printed on exit)
+# A test that listens to real-time output (the commentary from a sound
+# server, Orca's speech) pauses the lane while it runs (tests/e2e/lib.sh:
+# quiet_builds), so a compiler never takes the sound's time.
 
 PARTS_T0=$SECONDS
 PARTS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vt-test-parts.XXXXXX")
@@ -53,12 +56,26 @@ builds_start() {
   ) &
   PARTS_LANE_PID=$!
   set +m
+  export VT_BUILD_LANE=$PARTS_LANE_PID VT_BUILD_LANE_DIR=$PARTS_DIR
+}
+
+# The lane goes on once no living test wants quiet (one that was killed
+# cannot say so itself).
+parts_resume() {
+  local f
+  for f in "$PARTS_DIR"/quiet.*; do
+    [[ -e $f ]] || continue
+    kill -0 "${f##*.}" 2>/dev/null && return 0
+    rm -f "$f"
+  done
+  kill -CONT -- "-$PARTS_LANE_PID" 2>/dev/null || true
 }
 
 await() {
   local name=$1 file=$PARTS_DIR/${1// /_} start=$((SECONDS - PARTS_T0)) rc
   until [[ -e $file.rc ]]; do
     kill -0 "$PARTS_LANE_PID" 2>/dev/null || { echo "=== the build lane ended before $name" >&2; return 1; }
+    parts_resume
     sleep 1
   done
   ((SECONDS - PARTS_T0 - start < 2)) || parts_record "waiting for $name" "$start" $((SECONDS - PARTS_T0))
@@ -87,6 +104,7 @@ parts_end() {
   parts_report
   if [[ -n $PARTS_LANE_PID ]] && kill -0 "$PARTS_LANE_PID" 2>/dev/null; then
     kill -TERM -- "-$PARTS_LANE_PID" 2>/dev/null
+    kill -CONT -- "-$PARTS_LANE_PID" 2>/dev/null
   fi
   rm -rf "$PARTS_DIR"
   exit "$rc"

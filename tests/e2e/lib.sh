@@ -110,9 +110,29 @@ reap_strays() {
     return 0
 }
 
+# quiet_builds: scripts/test compiles beside the tests (scripts/parts.sh);
+# while this test listens to real-time output, that lane pauses.
+quiet_builds() {
+    [ -n "${VT_BUILD_LANE:-}" ] && [ -d "${VT_BUILD_LANE_DIR:-}" ] || return 0
+    : >"$VT_BUILD_LANE_DIR/quiet.$$"
+    kill -STOP -- "-$VT_BUILD_LANE" 2>/dev/null
+    log "the build lane pauses while this test listens"
+}
+resume_builds() {
+    [ -e "${VT_BUILD_LANE_DIR:-}/quiet.$$" ] || return 0
+    rm -f "$VT_BUILD_LANE_DIR/quiet.$$"
+    local f
+    for f in "$VT_BUILD_LANE_DIR"/quiet.*; do
+        [ -e "$f" ] && kill -0 "${f##*.}" 2>/dev/null && return 0
+    done
+    kill -CONT -- "-$VT_BUILD_LANE" 2>/dev/null
+    return 0
+}
+
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
+    resume_builds
     local pid
     for pid in "${EXTRA_PIDS[@]}"; do stop_pid "$pid"; done
     stop_pid "$APP_PID"
@@ -147,6 +167,7 @@ trap 'log "interrupted"; exit 130' INT TERM
 # to, and one capture of all it plays (88200 bytes a second) in $CAPTURE;
 # captured prints how far it has got.
 start_sound() {
+    quiet_builds
     log "starting a private PulseAudio server with a null sink"
     env -u DISPLAY pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
         --load="module-null-sink sink_name=cap" --load=module-native-protocol-unix \

@@ -7,10 +7,14 @@
 #   the thinnest lower rod)
 
 start_orca() {
-    # Orca speaks through speech-dispatcher, which it starts itself; with no
-    # sound server to play to, that server never answers and Orca's main
-    # thread waits on it for good. It gets a null sink of the test's own.
-    [ -n "$PULSE_PID" ] || start_sound
+    # Orca without a speech server: what it says is in its log all the
+    # same, at once rather than at a voice's pace. With one it starts
+    # speech-dispatcher, which on a machine without a sound server never
+    # answers, and Orca's main thread waits on it for good; with a sound
+    # server, Say All waits on the voice and stalled on the page. Its pace
+    # and its answers to keys are timed, so the builds beside the tests
+    # pause.
+    quiet_builds
     # A private session bus with the accessibility bus on it; the program joins
     # it without a desktop asking.
     dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$E2E_TMP/bus" 4>"$E2E_TMP/bus.pid" ||
@@ -26,9 +30,12 @@ start_orca() {
 
     ORCA_LOG="$E2E_TMP/orca.log"
     mkdir -p "$HOME/.local/share/orca"
-    # Orca writes its debug file in blocks; line by line, a test can follow it.
+    # Orca writes its debug file in blocks; line by line, a test can follow
+    # it. Without speech-dispatcher's client library Orca finds no speech
+    # server, as on a machine without one, and starts none.
     cat >"$E2E_TMP/orca-lines.py" <<'EOF'
 import builtins, runpy, sys
+sys.modules["speechd"] = None
 log = sys.argv[sys.argv.index("--debug-file") + 1]
 plain_open = builtins.open
 def line_open(file, mode="r", *args, **kwargs):
@@ -48,19 +55,12 @@ EOF
 
 # orca_stopped FROM WHAT: Orca's log has not grown since line FROM, though
 # WHAT should have made it write at once: it stopped answering. Says what
-# it and its speech server last did, and ends the test.
+# it last did and said, and ends the test.
 orca_stopped() {
-    local speechd_log="$HOME/.cache/speech-dispatcher/log/speech-dispatcher.log"
     [ "$(lines)" -le "$1" ] || return 0
     log "FATAL: Orca stopped answering: nothing in its log since $2"
     log "Orca's last words: '$(said_since 0 | tail -n1)'; its log ends:"
     tail -n 5 "$ORCA_LOG" | cut -c1-200 | sed 's/^/    /'
-    if [ -e "$speechd_log" ]; then
-        log "its speech server, speech-dispatcher, last logged:"
-        tail -n 5 "$speechd_log" | sed 's/^/    /'
-    else
-        log "its speech server, speech-dispatcher, has written no log"
-    fi
     FAILURES=$((FAILURES + 1))
     exit 1
 }

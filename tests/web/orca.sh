@@ -40,7 +40,8 @@ case $browser in
 {"translate": {"enabled": false}, "intl": {"accept_languages": "cs-CZ,cs"},
  "browser": {"check_default_browser": false, "has_seen_welcome_page": true}}
 EOF
-        chromium --no-sandbox --no-default-browser-check --force-renderer-accessibility --no-first-run --disable-gpu --mute-audio \
+        # --test-type: no warning bar for --no-sandbox, which root needs.
+        chromium --no-sandbox --test-type --no-default-browser-check --force-renderer-accessibility --no-first-run --disable-gpu --mute-audio \
             --disable-background-networking --disable-component-update --disable-sync --disable-features=Translate \
             --lang=cs --accept-lang=cs-CZ,cs --user-data-dir="$E2E_TMP/chromium" --window-size=1024,700 \
             --app="$url" >"$E2E_TMP/browser.log" 2>&1 &
@@ -66,12 +67,6 @@ esac
 EXTRA_PIDS+=($!)
 
 hear 0 60 "Finished loading Vedení tepla" "the page's name as it loads"
-# Nothing of the browser's own comes before the page.
-if said_since 0 | grep -qiE "translat|default browser|welcome"; then
-    fail "Orca read the browser's own prompt: $(said_since 0 | grep -iE 'translat|default browser|welcome' | head -n2 | tr '\n' '|')"
-else
-    pass "no prompt of the browser's own was read"
-fi
 # The program lays out its controls once its module is compiled.
 sleep 2
 
@@ -110,5 +105,15 @@ t0=$SECONDS
 key space
 hear "$n" 20 "Teplota horní tyče [0-9]+ °C" "the upper rod's temperature during the run"
 expect_run_announced "$n" "$t0" ","
+
+# What Orca read is the page: nothing of the browser's own (a translation
+# offer, a first-run or default-browser question, a warning bar) came
+# between.
+prompts="translat|default browser|welcome|infobar|command-line flag"
+if said_since 0 | grep -qiE "$prompts"; then
+    fail "Orca read the browser's own prompt: $(said_since 0 | grep -iE "$prompts" | head -n2 | tr '\n' '|')"
+else
+    pass "no prompt of the browser's own was read"
+fi
 
 finish
