@@ -82,14 +82,16 @@ stop_pid() {
 # every one of them inherited our private HOME, even those that detached
 # from us (Orca's speech server and its synthesizer do).
 strays() {
-    local f pid
+    local f pid found
     # One grep over every process's environment (it finds itself too, and
-    # is gone by the time we look again).
-    for f in $(grep -lzxF "HOME=$E2E_TMP/home" /proc/[0-9]*/environ 2>/dev/null); do
+    # has ended once its output is all here).
+    found=$(grep -lzxF "HOME=$E2E_TMP/home" /proc/[0-9]*/environ 2>/dev/null)
+    while read -r f; do
         pid=${f#/proc/}
         pid=${pid%/environ}
-        [ "$pid" != $$ ] && [ -e "/proc/$pid" ] && echo "$pid"
-    done
+        [ -n "$pid" ] && [ "$pid" != $$ ] && [ -e "/proc/$pid" ] && echo "$pid"
+    done <<<"$found"
+    return 0
 }
 # reap_strays: stop them, politely, then firmly (a speech server stuck on
 # its sound output ignores SIGTERM), and name them.
