@@ -10,4 +10,9 @@ void NameProgram() {
     // The captions drawn in MS Sans Serif: what its outline stand-in must
     // match in width above scale 1.
     Application->SampleText = "Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm";
+    // The page's language and its own controls around the program.
+    Application->Language = "cs";
+    Application->HostTexts.FullScreen = "Cel\xe1 obrazovka";
+    Application->HostTexts.Ended = "Demonstrace skon\xe8ila.";
+    Application->HostTexts.StartAgain = "Spustit znovu";
 }
