@@ -96,9 +96,11 @@ public:
     // The language of the program's texts (BCP 47, e.g. "en"): what a host
     // tells assistive technology they are in (a page's lang). Empty: unsaid.
     std::string Language;
-    // Where the host owns the loop (a web page), the texts of the host's own
-    // controls around the program (Windows-1250).
+    // The texts a backend shows of its own around the program's controls
+    // (Windows-1250), in the program's language.
     struct THostTexts {
+        std::string PressAction;  // what assistive technology calls pressing a drawn button
+        // Where the host owns the loop (a web page):
         std::string FullScreen;  // the name of the control that fills the screen
         std::string Ended;       // shown once the program has ended
         std::string StartAgain;  // the control that starts it again
