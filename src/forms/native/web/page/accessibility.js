@@ -33,12 +33,12 @@ VT.createProxy = function (id, parentId) {
   el.addEventListener('focus', function () { VT.program.tab_stop(id, E.FocusCame, 0); });
   el.addEventListener('blur', function () { VT.program.tab_stop(id, E.FocusLost, 0); });
   el.addEventListener('keydown', function (e) {
-    if (!(e.key in keys) || VT.halted) return;
+    if (!(e.key in keys)) return;
     e.preventDefault();
     if (!e.repeat || e.key !== ' ') VT.program.tab_stop(id, E.KeyDown, keys[e.key]);
   });
   el.addEventListener('keyup', function (e) {
-    if (e.key !== ' ' || VT.halted) return;
+    if (e.key !== ' ') return;
     e.preventDefault();
     VT.program.tab_stop(id, E.KeyUp, keys[e.key]);
   });

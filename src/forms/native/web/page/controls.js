@@ -41,7 +41,7 @@ VT.createSlider = function (id, parentId) {
   var keys = { ArrowLeft: k.LineUp, ArrowUp: k.LineUp, ArrowRight: k.LineDown, ArrowDown: k.LineDown,
                PageUp: k.PageUp, PageDown: k.PageDown, Home: k.Home, End: k.End };
   r.addEventListener('keydown', function (e) {
-    if (!(e.key in keys) || VT.halted) return;
+    if (!(e.key in keys)) return;
     e.preventDefault();
     VT.program.scroll_key(id, keys[e.key]);
   });
