@@ -7,6 +7,7 @@
 // browser's processes over it and over S seconds of the bare page, and the
 // time from opening each page to its first painted frame. Prints one table.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
