@@ -77,10 +77,12 @@ VT.program = {};
   });
 Object.freeze(VT.program);
 
-// The program's title, language and texts, as it starts.
+// The program's title, language and texts, as it starts. The shell has the
+// title and the language from its first byte: the page touches neither
+// unless the program's differ, so that nothing reading it sees a change.
 VT.setProgram = function (texts) {
   VT.texts = texts;
-  document.title = texts.title;
-  if (texts.language) document.documentElement.lang = texts.language;
+  if (document.title !== texts.title) document.title = texts.title;
+  if (texts.language && document.documentElement.lang !== texts.language) document.documentElement.lang = texts.language;
   VT.programTextsChanged();
 };
