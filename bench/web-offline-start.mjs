@@ -4,18 +4,14 @@
 //   node bench/web-offline-start.mjs OUT [--runs N] [--also NAME=FILE.html]...
 // OUT is the packing's folder (vedeni-tepla.html, vedeni-tepla-web/); each
 // --also is another single file measured beside them (an older build, say).
-// Run from tests/web's node_modules: NODE_PATH=tests/web/node_modules.
 // A frame is painted when the first drawing on a canvas of the document has
 // been followed by the browser's next animation frame.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-
-const require = createRequire(path.resolve('tests/web/package.json'));
-const puppeteer = require('puppeteer-core');
+import { launch } from '../tests/web/browser.mjs';
+import { serve } from '../tests/web/serve.mjs';
 
 const args = process.argv.slice(2);
 const out = path.resolve(args.shift() ?? '');
@@ -45,18 +41,10 @@ const sizeOf = (f) => fs.statSync(f).size;
 // What a first visit to the folder loads before its first frame.
 const servedSize = ['index.html', 'vedeni-tepla.js', 'vedeni-tepla.wasm'].reduce((n, f) => n + sizeOf(path.join(folder, f)), 0);
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.wav': 'audio/wav', '.txt': 'text/plain' };
-const server = http.createServer((req, res) => {
-  const p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const [root, rest] = p.startsWith('/app/') ? [folder, p.slice(5) || 'index.html'] : [tmp, p.slice(1)];
-  const file = path.join(root, path.normalize(rest));
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) { res.writeHead(404).end(); return; }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const http0 = `http://127.0.0.1:${server.address().port}`;
+// The folder under /app/, the bare pages beside it.
+fs.symlinkSync(folder, path.join(tmp, 'app'));
+const { server, url } = await serve({ root: tmp, prefix: '/' });
+const http0 = url('').replace(/\/$/, '');
 
 const cases = [
   ['one file (file://)', pathToFileURL(single).href, sizeOf(single)],
@@ -101,19 +89,13 @@ async function measure(browser, url, again) {
 }
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[s.length >> 1]; };
-const browsers = {
-  chromium: () => puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    userDataDir: fs.mkdtempSync(path.join(tmp, 'c-')),
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--no-first-run'] }),
-  firefox: () => puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-    userDataDir: fs.mkdtempSync(path.join(tmp, 'f-')) }),
-};
+const browsers = { chromium: () => launch('chromium'), firefox: () => launch('firefox') };
 
 console.log(`one file: ${sizeOf(single)} bytes; folder: ${fs.readdirSync(folder, { recursive: true })
   .map((f) => path.join(folder, f)).filter((f) => fs.statSync(f).isFile()).reduce((n, f) => n + sizeOf(f), 0)} bytes ` +
   `(${servedSize} before the first frame); ${runs} runs each, medians, ms from opening to the first painted frame`);
-for (const [name, launch] of Object.entries(browsers)) {
-  const browser = await launch();
+for (const [name, start] of Object.entries(browsers)) {
+  const browser = await start();
   try {
     const times = new Map(cases.map(([label]) => [label, []]));
     // Interleaved, so that the machine's load falls on every case alike.

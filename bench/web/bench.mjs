@@ -10,13 +10,13 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.join(here, '..', '..', 'tests', 'web');
-// puppeteer-core as scripts/setup installs it for the page's tests.
-const puppeteer = (await import(pathToFileURL(createRequire(path.join(web, 'package.json')).resolve('puppeteer-core')))).default;
+// The page tests' browsers (with puppeteer-core as scripts/setup installs
+// it for them) and server.
+const { launch: launchBrowser } = await import(pathToFileURL(path.join(web, 'browser.mjs')));
 const { serve, pageFiles } = await import(pathToFileURL(path.join(web, 'serve.mjs')));
 
 const opts = { reps: 1, bareSeconds: 15, browsers: 'chromium,firefox', pageDir: null };
@@ -60,19 +60,6 @@ function treeTicks(root) {
   return total;
 }
 
-const profiles = [];
-async function launch(name) {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `vt-bench-${name}-`));
-  profiles.push(userDataDir);
-  if (name === 'firefox')
-    return puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-                              headless: true, userDataDir });
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir,
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-}
-
 // Marks the first frame after the first fill on a canvas that is on
 // screen, the same way on both pages; the mark goes once it is made.
 const firstFrame = () => {
@@ -108,7 +95,7 @@ async function startup(browser, name) {
 // from /proc over it.
 async function run(browser, pid) {
   const page = await open(browser, 'vedeni-tepla.html', false);
-  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null, { timeout: 30000 });
+  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready(), { timeout: 30000 });
   await sleep(1000);
   const c0 = treeTicks(pid), w0 = performance.now();
   const { simulated, wall, stalls, longest } = await page.evaluate(() => new Promise(resolve => {
@@ -117,34 +104,27 @@ async function run(browser, pid) {
     lower.dispatchEvent(new Event('input'));
     // The gaps between the timer's wake-ups: a stall of over 100 ms
     // costs the run simulated time.
-    const call = VT.call;
     let woke = null, stalls = 0, longest = 0;
-    VT.call = function (name) {
-      if (name === '_vt_timer') {
-        const now = performance.now();
-        if (woke !== null) { longest = Math.max(longest, now - woke); if (now - woke > 100) ++stalls; }
-        woke = now;
-      }
-      return call.apply(this, arguments);
+    VT.testing.onWake = function () {
+      const now = performance.now();
+      if (woke !== null) { longest = Math.max(longest, now - woke); if (now - woke > 100) ++stalls; }
+      woke = now;
     };
     // The readings' texts as the program sets them, before the live
     // region's calm sentence tells of them.
-    const last = {}, set = VT.setText;
+    const last = {};
     let start = null;
-    VT.setText = function (id, text) {
-      const el = VT.els[id];
+    VT.testing.onText = function (el, text) {
       if (el) last[el.getAttribute('aria-label')] = text;
       if (start !== null && last['Teplota dolní tyče'] === '100 °C') {
         const wall = (performance.now() - start) / 1000;
         start = null;
         // The tick's other readings come in the same task.
         setTimeout(() => {
-          VT.call = call;
-          VT.setText = set;
+          VT.testing.onWake = VT.testing.onText = null;
           resolve({ simulated: parseFloat(last['Čas ohřevu dolní tyče'].replace(',', '.')), wall, stalls, longest });
         });
       }
-      return set.apply(this, arguments);
     };
     start = performance.now();
     document.querySelector('button.vt-button').click();
@@ -168,7 +148,7 @@ async function bare(browser, pid) {
 
 const names = opts.browsers.split(',');
 const browsers = {};
-for (const n of names) browsers[n] = await launch(n);
+for (const n of names) browsers[n] = await launchBrowser(n);
 const got = Object.fromEntries(names.map(n => [n, { pace: [], cpu: [], bare: [], ratio: [], up: [], upBare: [],
                                                      stalls: [], longest: [], bareRate: [], bareStalls: [], bareLongest: [] }]));
 try {
@@ -192,7 +172,6 @@ try {
   }
 } finally {
   for (const n of names) await browsers[n].close();
-  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
   server.close();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whether two builds of the Windows program leave the same screen, pixel
-# for pixel, after a full run (tests/windows/full-run.sh) at scale 1 in
+# for pixel, after a full run (tests/e2e/full-run.sh) at scale 1 in
 # the same Wine prefix: for a change that must not show, against a build
 # of the commit before it.
 #   bench/windows/same-screen.sh OLD.exe NEW.exe    (prefix: VT_WINEPREFIX or NEW's build tree's)
@@ -9,7 +9,7 @@ new=$(realpath "${2:?usage: $0 OLD.exe NEW.exe}")
 old=$(realpath "${1:?usage: $0 OLD.exe NEW.exe}")
 export VT_WINEPREFIX=${VT_WINEPREFIX:-$(dirname "$new")/../../wineprefix}
 source "$here/../../tests/e2e/lib.sh" "$new"
-source "$here/../../tests/windows/full-run.sh"
+source "$here/../../tests/e2e/full-run.sh"
 
 start_x
 use_app "$old"

@@ -10,4 +10,12 @@ void NameProgram() {
     // The captions drawn in MS Sans Serif: what its outline stand-in must
     // match in width above scale 1.
     Application->SampleText = "Pr\xf9\xf8" "ez Rychlost animace Start Pauza Reset 0123456789 cm";
+    // The language, and the texts the backends show of their own: a drawn
+    // button's action to screen readers, the page's controls around the
+    // program.
+    Application->Language = "cs";
+    Application->HostTexts.PressAction = "Stisknout";
+    Application->HostTexts.FullScreen = "Cel\xe1 obrazovka";
+    Application->HostTexts.Ended = "Demonstrace skon\xe8ila.";
+    Application->HostTexts.StartAgain = "Spustit znovu";
 }

@@ -93,6 +93,18 @@ public:
     // bitmap font's width. Empty: the digits and the ASCII letters.
     std::string SampleText;
     std::string TypicalText() const;
+    // The language of the program's texts (BCP 47, e.g. "en"): what a host
+    // tells assistive technology they are in (a page's lang). Empty: unsaid.
+    std::string Language;
+    // The texts a backend shows of its own around the program's controls
+    // (Windows-1250), in the program's language.
+    struct THostTexts {
+        std::string PressAction;  // what assistive technology calls pressing a drawn button
+        // Where the host owns the loop (a web page):
+        std::string FullScreen;  // the name of the control that fills the screen
+        std::string Ended;       // shown once the program has ended
+        std::string StartAgain;  // the control that starts it again
+    } HostTexts;
 
 private:
     void FreeForms();

@@ -6,6 +6,7 @@
 # mark, Space on the loudspeaker plays the commentary and on the crossed-out
 # one silences it. The pointer is never used.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/layout.sh"
 
 WAV="$E2E_DIR/../../assets/komentar.wav"
 [ -f "$WAV" ] || { log "FATAL: $WAV is missing"; exit 2; }
@@ -58,16 +59,7 @@ else
     fail "the speed slider looks unchanged after End"
 fi
 
-RED=255,0,0
-bar_full() { [ "$(other "$1" 79 "$2" 591 1 $RED)" = "0 " ]; }
-bar_started() { [ "$(pixel "$1" 80 "$2")" = "$RED" ]; }
-pause_disabled() { [ "$(differing "$before" "$1" 416 96 75 25)" = 0 ]; }
-# Middle rows of the upper rod (65 px) and of the lower one (10 px).
-finished() {
-    local s
-    s=$(shot finished)
-    bar_full "$s" 235 && bar_full "$s" 336 && pause_disabled "$s"
-}
+# The lower rod is 10 px at 1,60 cm2 (layout.sh's rows).
 
 log "Tab to Start (past the picture buttons and the close glyph at the end of the order), Space"
 key Tab Tab Tab Tab space
@@ -75,7 +67,7 @@ t0=$EPOCHREALTIME
 started() {
     local s
     s=$(shot started)
-    bar_started "$s" 235 && bar_started "$s" 336
+    bar_started "$s" $UPPER_ROW && bar_started "$s" $LOWER_ROW_1_60
 }
 if wait_until 3 started; then
     pass "Space on Start started the run"
@@ -83,7 +75,7 @@ else
     fail "the red bars did not start within 3 s of Space"
 fi
 # At normal speed the 1.60 cm2 rod needs 18.75 s; tenfold, 1.9 s.
-if wait_until 10 finished; then
+if wait_until 10 finished finished $LOWER_ROW_1_60 "$before"; then
     elapsed=$(echo "$EPOCHREALTIME - $t0" | bc)
     pass "both rods are full and Pauza is disabled again after $elapsed s (1.9 s expected at tenfold speed)"
 else

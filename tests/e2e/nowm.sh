@@ -3,6 +3,7 @@
 # activates windows there, yet the demonstration must still come up on top
 # of the black background and respond.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/layout.sh"
 
 start_x
 stop_pid "$OPENBOX_PID"
@@ -16,7 +17,7 @@ c=$("$PY" "$E2E_DIR/px.py" pixel "$s" 0 0)
 [ "$c" = "0,0,0" ] && pass "the background is black" || fail "screen corner is $c, not black"
 
 log "Start works without a window manager too"
-click 453 68
+click "${START[@]}"
 grows() { [ "$(pixel "$(shot running)" 80 230)" = "255,0,0" ]; }
 if wait_until 5 grows; then
     pass "the upper red bar is growing"

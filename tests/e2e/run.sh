@@ -2,26 +2,15 @@
 # A heating run at normal and at tenfold speed: the red bars fill both rods,
 # the readings change, Reset clears them.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/layout.sh"
 
 start_x
 start_app
 before=$(shot before)
 
-RED=255,0,0
-# Middle rows of the two rods, and the readings to their right.
-UPPER_Y=235
-LOWER_Y=363
-
-bar_full() { [ "$(other "$1" 79 "$2" 591 1 $RED)" = "0 " ]; }
-bar_started() { [ "$(pixel "$1" 80 "$2")" = "$RED" ]; }
-pause_disabled() { [ "$(differing "$before" "$1" 416 96 75 25)" = 0 ]; }
-
-# finished SHOT: both bars full and Pauza greyed out again as before the run.
-finished() {
-    local s
-    s=$(shot "$1")
-    bar_full "$s" $UPPER_Y && bar_full "$s" $LOWER_Y && pause_disabled "$s"
-}
+# Middle rows of the two rods (layout.sh), and the readings to their right.
+UPPER_Y=$UPPER_ROW
+LOWER_Y=$LOWER_ROW
 
 # check_finished SHOT: the state at the end of a run.
 check_finished() {
@@ -42,7 +31,7 @@ check_finished() {
 }
 
 log "run at normal speed: press Start"
-click 453 68
+click "${START[@]}"
 t0=$EPOCHREALTIME
 running() {
     local s
@@ -57,13 +46,13 @@ if wait_until 3 running; then
     else
         pass "the bars are still short while the run is under way"
     fi
-    n=$(differing "$before" "$s" 416 96 75 25)
+    n=$(differing "$before" "$s" "${PAUSE_BOX[@]}")
     [ "$n" -gt 0 ] && pass "Pauza is enabled during the run" || fail "Pauza still looks disabled during the run"
 else
     fail "the red bars did not start within 3 s of Start"
 fi
 normal=""
-if wait_until 15 finished normal; then
+if wait_until 15 finished normal $LOWER_Y "$before"; then
     normal=$(echo "$EPOCHREALTIME - $t0" | bc)
     # 3 simulated seconds at 100 timer events a second; a busy machine delivers
     # fewer events, so only the lower bound is tight.
@@ -78,19 +67,19 @@ fi
 check_finished "$E2E_TMP/normal.ppm"
 
 log "press Reset"
-click 453 148
+click "${RESET[@]}"
 expect_unchanged "$before" reset 0 168 800 282 "after Reset, rods and readings look exactly as before the run"
 
 log "run at tenfold speed: speed slider to the right (End), press Start"
-click 256 122
+click "${SPEED_SLIDER[@]}"
 key End
 sleep 0.2
 s=$(shot speed)
 n=$(differing "$before" "$s" 216 112 81 45)
 [ "$n" -gt 0 ] && pass "the speed slider moved" || fail "the speed slider looks unchanged"
-click 453 68
+click "${START[@]}"
 t0=$EPOCHREALTIME
-if wait_until 10 finished tenfold; then
+if wait_until 10 finished tenfold $LOWER_Y "$before"; then
     elapsed=$(echo "$EPOCHREALTIME - $t0" | bc)
     # 0.3 s expected; each screenshot poll adds about a tenth of a second, and
     # the run must in any case be far shorter than the one at normal speed.

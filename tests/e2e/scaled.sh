@@ -7,6 +7,7 @@
 # matches a 100 % screenshot taken on the same screen. A run fills both bars
 # to the rods' ends.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/layout.sh"
 
 SCREEN_W=2560 SCREEN_H=1600
 # Each region: its name, the mean difference per channel (0..255) allowed
@@ -29,7 +30,6 @@ REGIONS=(
     "buttons 20 416 56 75 105"
     "whole-window 3 0 0 800 450"
 )
-RED=255,0,0
 
 # The Windows program is held to the same allowances: its backend scales
 # the same way (rectangles on scaled edges, pictures smoothed, MS Sans Serif
@@ -59,10 +59,10 @@ window() {
     convert "$1" -crop "${MAIN_W}x${MAIN_H}+$WX+$WY" +repage -filter Box -resize '800x450!' "$E2E_TMP/$2.ppm"
     echo "$E2E_TMP/$2.ppm"
 }
-finished() {
+scaled_finished() {
     local s y
     s=$(shot "$1")
-    for y in 235 363; do
+    for y in $UPPER_ROW $LOWER_ROW; do
         # The rod's inside, from the first whole device pixel right of the
         # left outline to the right outline, on the rod's middle row.
         [ "$(other "$s" $(($(scaled 79) + 1)) "$(scaled $y)" $(($(scaled 670) - $(scaled 79) - 1)) 1 $RED)" = "0 " ] ||
@@ -83,8 +83,8 @@ compare() {
     done
 }
 start_run() {
-    click "$(scaled 453)" "$(scaled 68)"
-    if wait_until 15 finished "$1"; then
+    click "$(scaled "${START[0]}")" "$(scaled "${START[1]}")"
+    if wait_until 15 scaled_finished "$1"; then
         pass "$SCALE: both red bars reach the rods' right ends"
     else
         fail "$SCALE: the bars did not fill the rods within 15 s"
@@ -131,7 +131,7 @@ for setting in "${SETTINGS[@]}"; do
     compare "$SCALE, before a run" "$(window "$s" "idle-$SCALE-down")" "$ref_idle"
     start_run "done-$SCALE"
     s="$E2E_TMP/done-$SCALE.ppm"
-    for y in 235 363; do
+    for y in $UPPER_ROW $LOWER_ROW; do
         # The bar ends where the rod's right outline begins.
         expect_colour "$s" "$(scaled 670)" "$(scaled $y)" $(($(scaled 671) - $(scaled 670))) 1 0,0,0 \
             "$SCALE: the rod's right outline at row $y is still there, right of the bar"

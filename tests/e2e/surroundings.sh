@@ -2,6 +2,7 @@
 # Poor surroundings: no usable fonts, no sound server, no readable regional
 # settings. The window must still appear and work; the commentary is silent.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/layout.sh"
 
 start_x
 
@@ -34,7 +35,7 @@ click 708 93
 log "a run still works: tenfold speed, Start, both bars full"
 click 256 126
 key End
-click 453 68
+click "${START[@]}"
 full() {
     local s
     s=$(shot running)

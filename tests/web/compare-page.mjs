@@ -5,10 +5,8 @@
 // end of a tenfold run of the lower rod at 1,00 cm² (page-end.png), driven by
 // the same clicks and keys. Prints the demonstration's place on the shots.
 //   node tests/web/compare-page.mjs PAGE-DIR OUT-DIR
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launch, czech, started } from './browser.mjs';
 import { serve, pageFiles } from './serve.mjs';
 
 const [dir, out] = process.argv.slice(2);
@@ -18,24 +16,15 @@ if (!dir || !out) {
 }
 
 const { server, url } = await serve(pageFiles(dir));
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vt-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run'],
-});
+const browser = await launch('chromium');
 try {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 1 });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setLocaleOverride', { locale: 'cs-CZ' });
-  await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'cs-CZ' });
+  await czech(browser, page);
   await page.goto(url('vedeni-tepla.html'));
-  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null);
+  await started(page, 30000);
 
   // Two frames after the fonts are in and the first paint is done: what
   // the page shows then stays until someone does something.
@@ -43,13 +32,13 @@ try {
     requestAnimationFrame(() => requestAnimationFrame(r)))));
   await settled();
   const place = await page.evaluate(() => {
-    const r = VT.els[VT.main].getBoundingClientRect();
-    return [r.left, r.top, r.width, r.height, VT.fit, window.devicePixelRatio];
+    const r = VT.testing.mainForm().getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height, VT.testing.fit(), window.devicePixelRatio];
   });
   if (place.join() !== '0,0,800,450,1,1') throw new Error(`the demonstration is not at scale 1: ${place}`);
   await page.screenshot({ path: path.join(out, 'page-start.png') });
 
-  // As tests/windows/full-run.sh drives the desktop programs.
+  // As tests/e2e/full-run.sh drives the desktop programs.
   await page.mouse.click(100, 134);
   await page.keyboard.press('Home');
   await page.mouse.click(256, 122);
@@ -57,7 +46,7 @@ try {
   await page.mouse.click(453, 68);
   // Both bars full: the rows the desktop test watches are red end to end.
   await page.waitForFunction(() => {
-    const ctx = VT.canvases[VT.main].ctx;
+    const ctx = VT.testing.mainCanvas().getContext('2d');
     return [235, 333].every(y => {
       const d = ctx.getImageData(79, y, 591, 1).data;
       for (let i = 0; i < d.length; i += 4) if (d[i] !== 255 || d[i + 1] !== 0 || d[i + 2] !== 0) return false;
@@ -70,6 +59,5 @@ try {
   console.log(`${place[0]} ${place[1]}`);
 } finally {
   await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
   server.close();
 }

@@ -12,7 +12,7 @@
 usage="usage: $0 PAGE-BUILD-DIR LINUX-BUILD-DIR"
 page_dir=$(realpath -m "${1:?$usage}/src/app")
 source "$(dirname "$0")/../e2e/lib.sh" "${2:?$usage}/src/app/vedeni-tepla"
-source "$E2E_DIR/../windows/full-run.sh"
+source "$E2E_DIR/full-run.sh"
 [ -e "$page_dir/vedeni-tepla.html" ] || { log "FATAL: no page at $page_dir/vedeni-tepla.html"; exit 2; }
 
 # Czech settings for the Linux program without touching the system: a
@@ -34,7 +34,7 @@ if ! place=$(node "$E2E_DIR/../web/compare-page.mjs" "$page_dir" "$E2E_TMP" 2>"$
 fi
 read -r page_X page_Y <<<"$place"
 
-# shellcheck disable=SC2154  # final (full-run.sh) sets linux_X and linux_Y
+# shellcheck disable=SC2154  # final (e2e/full-run.sh) sets linux_X and linux_Y
 for moment in start end; do
     convert "$E2E_TMP/page-$moment.png" -depth 8 "ppm:$E2E_TMP/page-$moment.ppm"
     linux=$E2E_TMP/linux-$moment.ppm

@@ -6,36 +6,14 @@
 //   VT_WEB_NEXT  the same folder packed at a higher version
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import os from 'node:os';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launch, started } from './browser.mjs';
+import { serve } from './serve.mjs';
 
 const out = process.env.VT_WEB_OUT, next = process.env.VT_WEB_NEXT;
 const single = out && path.join(out, 'vedeni-tepla.html');
-
-const profiles = [];
-process.on('exit', () => profiles.forEach((p) => fs.rmSync(p, { recursive: true, force: true })));
-
-function launch(kind) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vt-${kind}-`));
-  profiles.push(profile);
-  if (kind === 'firefox') {
-    return puppeteer.launch({
-      browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
-      userDataDir: profile,
-      extraPrefsFirefox: { 'intl.accept_languages': 'cs-CZ, cs', 'media.autoplay.default': 0,
-                           'network.proxy.type': 0, 'app.update.enabled': false },
-    });
-  }
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=no-user-gesture-required', '--lang=cs-CZ'],
-  });
-}
 
 // A page that records every request it makes, every policy violation and
 // every error.
@@ -55,8 +33,6 @@ async function watched(browser) {
   return { page, seen };
 }
 
-const started = (page) => page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null && !VT.halted,
-                                               { timeout: 20000 });
 const reading = (page, name, re, timeout) => page.waitForFunction(
   (n, src) => new RegExp(src).test(document.querySelector(`[aria-label="${n}"]`)?.textContent ?? ''),
   { timeout, polling: 50 }, name, re.source);
@@ -71,9 +47,9 @@ async function demonstrate(page) {
   await reading(page, 'Čas ohřevu dolní tyče', /^6[,.]00 s$/, 15000);
   await reading(page, 'Čas ohřevu horní tyče', /^3[,.]00 s$/, 2000);
   await page.click('div[aria-label="Spustit komentář"]');
-  await page.waitForFunction(() => VT.audio && VT.audio.source && VT.audio.buffer.duration > 30, { timeout: 15000 });
+  await page.waitForFunction(() => VT.testing.soundPlaying() && VT.testing.soundSeconds() > 30, { timeout: 15000 });
   await page.click('div[aria-label="Zastavit komentář"]');
-  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+  await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
 }
 
 for (const kind of ['chromium', 'firefox']) {
@@ -81,7 +57,7 @@ for (const kind of ['chromium', 'firefox']) {
     let browser;
     before(async () => {
       assert.ok(single && fs.existsSync(single), 'VT_WEB_OUT holds no vedeni-tepla.html');
-      browser = await launch(kind);
+      browser = await launch(kind, { autoplay: true });
     });
     after(() => browser?.close());
 
@@ -91,7 +67,7 @@ for (const kind of ['chromium', 'firefox']) {
       await page.goto(url);
       await started(page);
       // The recording is read on its first play, not before.
-      assert.equal(await page.evaluate(() => !!(VT.outsideBytes && VT.outsideBytes.size)), false);
+      assert.equal(await page.evaluate(() => VT.testing.fetchedOutside()), false);
       await demonstrate(page);
       seen.violations.push(...await page.evaluate(() => window.vtViolations));
       t.diagnostic(`requests: ${seen.requests.map((u) => u.slice(0, 60)).join(' | ')}`);
@@ -105,38 +81,20 @@ for (const kind of ['chromium', 'firefox']) {
 }
 
 // The folder from a static server, as a school's would serve it: under a
-// path of its own, each file with its type. `root` can be swapped for a
-// newer packing; `up` false answers nothing, as a server out of reach.
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.wav': 'audio/wav',
-  '.txt': 'text/plain; charset=utf-8',
-};
-const site = { root: null, up: true, hits: 0 };
-function serve(req, res) {
-  ++site.hits;
-  if (!site.up) { req.socket.destroy(); return; }
-  let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (!name.startsWith('/vedeni-tepla/')) { res.writeHead(404).end(); return; }
-  name = name.slice('/vedeni-tepla/'.length) || 'index.html';
-  const file = path.join(site.root, path.normalize(name));
-  if (!file.startsWith(site.root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-  fs.createReadStream(file).pipe(res);
-}
+// path of its own, each file with its type (serve.mjs). `root` can be
+// swapped for a newer packing; `up` false answers nothing, as a server out
+// of reach.
+const site = { root: null, prefix: '/vedeni-tepla/', up: true, hits: 0 };
 
 describe('the folder from a web server in chromium', () => {
   let browser, server, base;
   before(async () => {
     site.root = path.join(out, 'vedeni-tepla-web');
     assert.ok(fs.existsSync(path.join(site.root, 'index.html')), 'VT_WEB_OUT holds no vedeni-tepla-web/');
-    server = http.createServer(serve);
-    await new Promise((r) => server.listen(0, '127.0.0.1', r));
-    base = `http://127.0.0.1:${server.address().port}/vedeni-tepla/`;
-    browser = await launch('chromium');
+    let url;
+    ({ server, url } = await serve(site));
+    base = url('vedeni-tepla/');
+    browser = await launch('chromium', { autoplay: true });
   });
   after(async () => {
     await browser?.close();
@@ -212,7 +170,7 @@ describe('the folder from a web server in chromium', () => {
     // shows the new version at once.
     await page.goto(base);
     await page.waitForFunction((w) => document.querySelector('meta[name="version"]')?.content === w && typeof VT !== 'undefined'
-                               && VT.main !== null, { timeout: 20000 }, want);
+                               && VT.testing.ready(), { timeout: 20000 }, want);
     const now = await cacheNames(page);
     assert.equal(now.length, 1);
     assert.ok(now[0].endsWith(' ' + want) && !now.includes(oldCaches[0]), now.join(', '));

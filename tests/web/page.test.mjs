@@ -7,52 +7,29 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launch, czech } from './browser.mjs';
+import { serve, pageFiles } from './serve.mjs';
 
 const dir = process.env.VT_PAGE_DIR;
 const firefox = process.env.VT_BROWSER === 'firefox';
 const capture = process.env.VT_CAPTURE;
 const audioPy = fileURLToPath(new URL('../e2e/audio.py', import.meta.url));
 const recording = fileURLToPath(new URL('../../assets/komentar.wav', import.meta.url));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vt-page-'));
 let server, base, browser;
 
 before(async () => {
   assert.ok(dir && fs.existsSync(path.join(dir, 'vedeni-tepla.html')), 'VT_PAGE_DIR holds no vedeni-tepla.html');
   // The page's three files from a server of our own: a .wasm does not load from file://.
-  server = http.createServer((req, res) => {
-    const name = path.basename(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name);
-    if (!(path.extname(name) in types) || !fs.existsSync(file)) { res.writeHead(404).end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise(r => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/vedeni-tepla.html`;
-  browser = firefox
-    ? await puppeteer.launch({
-      browser: 'firefox',
-      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-      headless: true,
-      userDataDir: path.join(tmp, 'profile'),
-      // Czech as the language the user prefers.
-      extraPrefsFirefox: { 'intl.accept_languages': 'cs-CZ' },
-    })
-    : await puppeteer.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      userDataDir: path.join(tmp, 'profile'),
-      args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
-             '--disable-sync', '--no-first-run'],
-      // The commentary must reach the sound server.
-      ignoreDefaultArgs: ['--mute-audio'],
-    });
+  let url;
+  ({ server, url } = await serve(pageFiles(dir)));
+  base = url('vedeni-tepla.html');
+  // The commentary must reach the sound server.
+  browser = await launch(firefox ? 'firefox' : 'chromium', { sound: true });
 });
 
 after(async () => {
@@ -68,22 +45,17 @@ async function open({ width = 1280, height = 720, scale = 1, touch = false } = {
   page.on('pageerror', e => errors.push(e.message));
   page.on('dialog', d => { errors.push('dialog: ' + d.message()); d.dismiss(); });
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
-  let cdp = null;
-  if (!firefox) {
-    // Czech as the browser's own language and as the one the user prefers.
-    cdp = await page.createCDPSession();
-    await cdp.send('Emulation.setLocaleOverride', { locale: 'cs-CZ' });
-    await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'cs-CZ' });
-  }
+  // Czech as the browser's own language and as the one the user prefers.
+  const cdp = await czech(browser, page);
   await page.goto(base);
-  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null);
+  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready());
   return { page, cdp, errors };
 }
 
 // The page's point of a layout point of the demonstration.
 async function at(page, x, y) {
   return page.evaluate((x, y) => {
-    const r = VT.els[VT.main].getBoundingClientRect();
+    const r = VT.testing.mainForm().getBoundingClientRect();
     return [r.left + x * r.width / 800, r.top + y * r.height / 450];
   }, x, y);
 }
@@ -110,7 +82,7 @@ async function waitReading(page, name, text, timeout) {
 // demonstration's, or a selector's), "r,g,b,a" each, with their counts.
 function colours(page, selector, box) {
   return page.evaluate((selector, box) => {
-    const c = selector === 'main' ? VT.canvases[VT.main].canvas : document.querySelector(selector), [x, y, w, h] = box || [0, 0, c.width, c.height];
+    const c = selector === 'main' ? VT.testing.mainCanvas() : document.querySelector(selector), [x, y, w, h] = box || [0, 0, c.width, c.height];
     const d = c.getContext('2d').getImageData(x, y, w, h).data, seen = {};
     for (let i = 0; i < d.length; i += 4) {
       const k = `${d[i]},${d[i + 1]},${d[i + 2]},${d[i + 3]}`;
@@ -124,7 +96,7 @@ function colours(page, selector, box) {
 // device pixels, inclusive.
 function ink(page, selector) {
   return page.evaluate(selector => {
-    const c = selector === 'main' ? VT.canvases[VT.main].canvas : document.querySelector(selector), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const c = selector === 'main' ? VT.testing.mainCanvas() : document.querySelector(selector), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let box = null;
     for (let y = 0; y < c.height; ++y)
       for (let x = 0; x < c.width; ++x) {
@@ -150,7 +122,7 @@ const audio = (...args) => execFileSync('python3', [audioPy, ...args], { encodin
 test('the demonstration is black around, in the middle, fitted with its proportions', async () => {
   for (const [width, height, left, top, w] of [[1280, 720, 0, 0, 1280], [1000, 800, 0, 118.75, 1000], [1600, 450, 400, 0, 800]]) {
     const { page, errors } = await open({ width, height });
-    const r = await page.evaluate(() => { const r = VT.els[VT.main].getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const r = await page.evaluate(() => { const r = VT.testing.mainForm().getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
     assert.deepEqual(r, [left, top, w, w * 450 / 800], `${width} x ${height}`);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 0)');
     assert.equal(await page.title(), 'Vedení tepla');
@@ -174,7 +146,7 @@ test('the canvas and the captions are drawn at the device pixel ratio times the 
   // A column through the upper rod's top edge has only the face, black
   // and white, no blend of them: edges fall on whole device pixels.
   const column = () => page.evaluate(() => {
-    const c = VT.canvases[VT.main].canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const c = VT.testing.mainCanvas(), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const at = (x, y) => { const i = (y * c.width + x) * 4; return `${d[i]},${d[i + 1]},${d[i + 2]}`; };
     const s = c.width / 800, seen = new Set();
     for (let y = Math.floor(190 * s); y < Math.floor(240 * s); ++y) seen.add(at(Math.floor(300 * s), y));
@@ -182,7 +154,7 @@ test('the canvas and the captions are drawn at the device pixel ratio times the 
   });
   for (const [width, height, scale, size] of [[800, 450, 2, [1600, 900]], [1200, 675, 2, [2400, 1350]], [1000, 563, 1.25, [1250, 703]]]) {
     await page.setViewport({ width, height, deviceScaleFactor: scale });
-    await page.waitForFunction(w => VT.canvases[VT.main].canvas.width === w, { timeout: 3000 }, size[0]);
+    await page.waitForFunction(w => VT.testing.mainCanvas().width === w, { timeout: 3000 }, size[0]);
     await sleep(100);
     const c = await column();
     assert.deepEqual(c.size, size);
@@ -200,7 +172,7 @@ test('"MS Sans Serif" at scale 1 is its bitmap glyphs, on the canvas, the button
   for (const scale of [1, 2]) {
     const { page } = await open({ width: 800, height: 450, scale });
     const label = await page.evaluate(() => {
-      const e = [...document.querySelectorAll('.vt-standin')].find(e => e.textContent === 'Rychlost animace');
+      const e = [...document.querySelectorAll('.vt-proxy')].find(e => e.textContent === 'Rychlost animace');
       return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight];
     });
     // 84 x 13 as FreeType gives Wine's strike to the Linux program.
@@ -238,7 +210,7 @@ test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no s
   assert.equal(await section(page), '5,00 cm');
   // Every sentence the live region is given, with its time.
   await page.evaluate(() => {
-    const region = VT.els[VT.main]._announce;
+    const region = VT.testing.announcer();
     window.told = [];
     new MutationObserver(() => told.push([performance.now(), region.textContent])).observe(region, { childList: true, characterData: true, subtree: true });
   });
@@ -269,9 +241,7 @@ test('through a timer that wakes late, as Firefox\'s does, simulated time stays 
   const shown = await page.evaluate(() => {
     let now = performance.now(), i = 0, t = 0;
     performance.now = () => now;
-    const running = new Set();
-    VT.startTimer = id => running.add(id);
-    VT.stopTimer = id => running.delete(id);
+    const wake = VT.testing.holdTimers();
     document.querySelector('button.vt-button').click();
     // Gaps of 10 to 34 ms, never less than the interval.
     const gaps = [10, 11, 10, 34, 12, 10, 20, 13, 10, 27];
@@ -281,7 +251,7 @@ test('through a timer that wakes late, as Firefox\'s does, simulated time stays 
         const gap = Math.min(gaps[i++ % gaps.length], target - t);
         t += gap;
         now += gap;
-        for (const id of [...running]) VT.call('_vt_timer', id);
+        wake();
       }
       shown.push(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent);
     }
@@ -329,7 +299,7 @@ test('Pauza holds the run, Pokračovat goes on, Reset starts again', async () =>
 test('the picture buttons light up under the pointer and go back when it leaves', async () => {
   const { page, errors } = await open({ width: 800, height: 450 });
   const red = () => page.evaluate(() => {
-    const d = VT.canvases[VT.main].ctx.getImageData(696, 40, 94, 27).data;
+    const d = VT.testing.mainCanvas().getContext('2d').getImageData(696, 40, 94, 27).data;
     let n = 0;
     for (let i = 0; i < d.length; i += 4) if (d[i] > 150 && d[i + 1] < 90 && d[i + 2] < 90) ++n;
     return n;
@@ -350,7 +320,7 @@ test('a tap on Komentář plays the recording through the sound server; the stop
   const { page, errors } = await open({ width: 800, height: 450, touch: true });
   const from = fs.statSync(capture).size;
   await page.touchscreen.tap(712, 54);
-  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await page.waitForFunction(() => VT.testing.soundPlaying(), { timeout: 10000 });
   await sleep(5000);
   // As tests/e2e/commentary.sh hears the Linux program: most quarter
   // seconds of the recording's first 3 s, loud enough.
@@ -359,7 +329,7 @@ test('a tap on Komentář plays the recording through the sound server; the stop
   assert.ok(matched >= 10, `the sound server did not play the commentary: ${result}`);
   assert.ok(level > 300, `the commentary is too quiet: ${result}`);
   await page.touchscreen.tap(708, 93);
-  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+  await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
   await sleep(300);
   const quiet = fs.statSync(capture).size;
   await sleep(1000);
@@ -384,9 +354,9 @@ test('touch: a tap presses a button and a picture button, a drag moves a slider'
   assert.equal(await section(page), '1,00 cm');
   // The picture button: the commentary starts.
   await page.touchscreen.tap(712, 54);
-  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await page.waitForFunction(() => VT.testing.soundPlaying(), { timeout: 10000 });
   await page.touchscreen.tap(708, 93);
-  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+  await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -406,7 +376,7 @@ test('Tab goes round the controls in their order; keys move a slider and press a
   await page.keyboard.up('Shift');
   assert.equal(await focused(), 'Zastavit komentář');
   // Ticks at every Frequency-th position, as the layout asks.
-  const ticks = name => page.$eval(`input[aria-label="${name}"]`, e => e._ticks.children.length);
+  const ticks = name => page.$eval(`input[aria-label="${name}"]`, e => VT.testing.ticks(e));
   assert.deepEqual([await ticks('Průřez dolní tyče'), await ticks('Rychlost animace')], [10, 3]);
   await page.focus('input[aria-label="Průřez dolní tyče"]');
   // As on the desktop: Left and Up go down, Right and Down up, a page is two steps.
@@ -424,17 +394,17 @@ test('Tab goes round the controls in their order; keys move a slider and press a
   await page.waitForFunction(() => document.querySelectorAll('button.vt-button')[1].disabled, { timeout: 2000 });
   // Space on the commentary's picture button, Enter on the stop button; the
   // framework draws the focus mark around a focused picture button.
-  const mark = () => page.evaluate(() => VT.canvases[VT.main].ctx.getImageData(693, 37, 1, 1).data.slice(0, 3).join(','));
+  const mark = () => page.evaluate(() => VT.testing.mainCanvas().getContext('2d').getImageData(693, 37, 1, 1).data.slice(0, 3).join(','));
   const unmarked = await mark();
   await page.focus('[aria-label="Spustit komentář"]');
-  await page.waitForFunction(before => VT.canvases[VT.main].ctx.getImageData(693, 37, 1, 1).data.slice(0, 3).join(',') !== before,
+  await page.waitForFunction(before => VT.testing.mainCanvas().getContext('2d').getImageData(693, 37, 1, 1).data.slice(0, 3).join(',') !== before,
                              { timeout: 2000 }, unmarked);
   await page.keyboard.press(' ');
-  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await page.waitForFunction(() => VT.testing.soundPlaying(), { timeout: 10000 });
   await page.focus('[aria-label="Zastavit komentář"]');
   assert.equal(await mark(), unmarked);
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !VT.audio.source, { timeout: 2000 });
+  await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -469,7 +439,7 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   // A tenfold run: the upper rod's last sentence is in the tree.
   await page.click('button.vt-button');
   await waitReading(page, 'Čas ohřevu horní tyče', '3,00 s', 10000);
-  await page.waitForFunction(() => VT.els[VT.main]._announce.textContent.includes('Čas ohřevu horní tyče 3,00 s'), { timeout: 5000 });
+  await page.waitForFunction(() => VT.testing.announcer().textContent.includes('Čas ohřevu horní tyče 3,00 s'), { timeout: 5000 });
   const after = (await cdp.send('Accessibility.getFullAXTree')).nodes;
   const region = after.find(n => n.properties?.some(p => p.name === 'live' && p.value.value === 'polite'));
   const texts = after.filter(n => region.childIds?.includes(n.nodeId)).map(n => n.name?.value).join('');
@@ -482,16 +452,16 @@ test('the close glyph ends the demonstration, leaves full screen, says so, and i
   await page.click('#vt-fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
   await page.click('button.vt-button');
-  await page.click('div[aria-label="Spustit komentář"]');  // the picture under its stand-in
-  await page.waitForFunction(() => VT.audio && VT.audio.source, { timeout: 10000 });
+  await page.click('div[aria-label="Spustit komentář"]');  // the picture under its proxy
+  await page.waitForFunction(() => VT.testing.soundPlaying(), { timeout: 10000 });
   const [x, y] = await at(page, 791, 12);
   await page.mouse.click(x, y);
   await page.waitForSelector('#vt-ended');
   assert.match(await page.$eval('#vt-ended', e => e.innerText), /Demonstrace skončila/);
-  assert.deepEqual(await page.evaluate(() => [VT.halted, Object.keys(VT.timers).length, !!VT.audio.source]), [true, 0, false]);
+  assert.deepEqual(await page.evaluate(() => [VT.testing.halted(), VT.testing.runningTimers(), VT.testing.soundPlaying()]), [true, 0, false]);
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
   assert.deepEqual(errors, []);
   await Promise.all([page.waitForNavigation(), page.click('#vt-ended button')]);
-  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.main !== null && !VT.halted);
+  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready());
   await page.close();
 });

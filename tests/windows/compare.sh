@@ -8,7 +8,7 @@
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
 WINDOWS_APP=${2:?usage: $0 LINUX-PROGRAM WINDOWS-PROGRAM.exe}
 
-source "$(dirname "$0")/full-run.sh"
+source "$E2E_DIR/full-run.sh"
 
 # Czech settings without touching the system: a private compiled locale,
 # which Wine turns into the user's regional settings.

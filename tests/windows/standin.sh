@@ -8,7 +8,7 @@
 # must not have been installed into the prefix.
 #   tests/windows/standin.sh WINDOWS-PROGRAM.exe
 source "$(dirname "$0")/../e2e/lib.sh" "$1"
-source "$(dirname "$0")/full-run.sh"
+source "$E2E_DIR/full-run.sh"
 
 prefix=$WINE_PREFIX
 unset VT_WINEPREFIX  # each run names its prefix

@@ -1,4 +1,4 @@
-// Writes a bitmap-only font's strikes as the page's data (page.js draws
+// Writes a bitmap-only font's strikes as the page's data (page/fonts.js draws
 // them at scale 1, glyph by glyph, as FreeType gives them to the other
 // programs): make-bitmap-font OUT.js FAMILY FILE. Runs on the build machine.
 #include <ft2build.h>

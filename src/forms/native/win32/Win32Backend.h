@@ -69,13 +69,13 @@ TControl* ControlOfWindow(HWND hwnd);
 // A windowed control's window; null when it has none.
 HWND WindowOf(const TControl& control);
 
-// Drawn controls (Win32Accessibility.cpp): their native side, and the
+// Drawn controls (Win32AccessibilityEvents.cpp): their native side, and the
 // window that takes the keyboard focus for a tab stop (null otherwise).
 std::unique_ptr<TNativeControl> CreateDrawnControl(TControl& control);
 HWND FocusWindowOf(const TControl& control);
 void RegisterWindowClasses();
 
-// A form's client area to MSAA clients (Win32Accessibility.cpp): its
+// A form's client area to MSAA clients (Win32AccessibilityObject.cpp): its
 // object for WM_GETOBJECT, and the press of one of its drawn buttons,
 // posted as WM_PRESSDRAWN (wParam: the child id) so that a client's call
 // never waits on the click's handler.

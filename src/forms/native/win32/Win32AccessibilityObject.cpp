@@ -1,17 +1,14 @@
-// Drawn controls to the keyboard and to assistive technology. A graphic
-// control has no window; one that is a tab stop gets an empty, zero-sized
-// child window that takes the focus for it, so the dialog manager's Tab
-// reaches it, and the framework draws its focus mark and presses it.
-//
-// MSAA clients see a form's client area through our own IAccessible: its
+// A form's client area to MSAA clients, through our own IAccessible: its
 // windowed children are the system's objects of their windows, its live
 // readings static texts named by what they show, its pictures that answer
-// clicks push buttons.
+// clicks push buttons. The events clients hear of them are raised where the
+// drawn controls change (Win32AccessibilityEvents.cpp).
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
 #include "forms/native/Inbound.h"
 #include "forms/native/Native.h"
+#include "forms/native/win32/Win32Accessibility.h"
 #include "forms/native/win32/Win32Backend.h"
 
 #include <oleacc.h>
@@ -19,21 +16,10 @@
 #include <set>
 
 namespace native {
-namespace {
-
-const std::wstring& FocusClass() {
-    static const std::wstring name = WindowClassName(L"Focus");
-    return name;
-}
-// Not in mingw-w64's headers.
-constexpr GUID LiveSettingProperty{0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-constexpr int LivePolite = 1;
 
 bool IsReading(const TControl& c) { return c.AccessibleLive() && dynamic_cast<const TLabel*>(&c); }
 bool IsDrawnButton(const TControl& c) { return !c.IsWindowed() && bool(c.OnClick); }
 
-// The form's children MSAA clients see, in creation order; child id i is
-// the (i-1)th. The set is fixed once the form is loaded, so ids stay.
 std::vector<TControl*> AccessibleChildren(const TWinControl& form) {
     std::vector<TControl*> list;
     for (int i = 0; i < form.ControlCount(); ++i) {
@@ -51,11 +37,15 @@ int ChildIdOf(const TControl& control) {
     return 0;
 }
 
-// The form window a drawn child of the form lies on.
 HWND FormWindowOf(const TControl& control) {
     const TWinControl* parent = control.Parent();
     return parent && dynamic_cast<const TForm*>(parent) ? WindowOf(*parent) : nullptr;
 }
+namespace {
+
+// Not in mingw-w64's headers.
+constexpr GUID LiveSettingProperty{0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr int LivePolite = 1;
 
 BSTR Bstr(const std::wstring& s) { return SysAllocStringLen(s.data(), UINT(s.size())); }
 
@@ -139,7 +129,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
         return Text(child, out, [](TControl* c) {
-            return c && IsDrawnButton(*c) ? std::wstring(L"Stisknout") : std::wstring();
+            return c && IsDrawnButton(*c) ? WideFromCp1250(Application->HostTexts.PressAction) : std::wstring();
         });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
@@ -377,115 +367,7 @@ void AnnotateReadings(HWND hwnd, TForm& form) {
     services->Release();
 }
 
-
-class TDrawnNative final : public TNativeControl {
-public:
-    explicit TDrawnNative(TControl& control) : FControl(control) {}
-    ~TDrawnNative() override {
-        if (FFocus) DestroyWindow(FFocus);
-    }
-
-    HWND FocusWindow() const { return FFocus; }
-
-    // Its parent paints it.
-    void Invalidate(const TRect&) override {}
-    void PaintNow(const std::vector<TRect>&, bool) override {}
-
-    void Changed(unsigned what) override {
-        // A reading in the sentence just said: clients read its new name.
-        if ((what & chAnnounce) && IsReading(FControl) && FControl.Visible()) {
-            const HWND form = FormWindowOf(FControl);
-            if (const int id = ChildIdOf(FControl); form && id && IsWindowVisible(form))
-                NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, form, OBJID_CLIENT, id);
-        }
-        if ((what & chTabOrder) && FControl.TabStop() && !FFocus) MakeFocusWindow();
-        if (!FFocus) return;
-        if (what & chBounds) {
-            const RECT r = ToDevice(FControl.BoundsRect());
-            MoveWindow(FFocus, r.left, r.top, 0, 0, FALSE);
-        }
-        if (what & chEnabled) EnableWindow(FFocus, FControl.Enabled());
-        if (what & (chVisible | chTabOrder))
-            ShowWindow(FFocus, FControl.Visible() && FControl.TabStop() ? SW_SHOWNA : SW_HIDE);
-        // The parent's side puts the whole window's tab order right.
-        if ((what & chTabOrder) && FControl.Parent() && FControl.Parent()->NativeControl())
-            FControl.Parent()->NativeControl()->Changed(chTabOrder);
-    }
-
-private:
-    static LRESULT CALLBACK FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        auto* n = reinterpret_cast<TDrawnNative*>(GetWindowLongPtrW(hwnd, 0));
-        if (!n) return DefWindowProcW(hwnd, msg, wp, lp);
-        TControl& c = n->FControl;
-        switch (msg) {
-        case WM_GETDLGCODE: {
-            // Enter is ours, not the dialog manager's default button.
-            const auto* m = reinterpret_cast<const MSG*>(lp);
-            if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
-            return DLGC_WANTCHARS;
-        }
-        case WM_KEYDOWN:
-            if (wp == VK_RETURN || (wp == VK_SPACE && !(lp & (1 << 30)))) {
-                inbound::KeyDown(c, wp == VK_RETURN ? LK_RETURN : LK_SPACE);
-                return 0;
-            }
-            break;
-        case WM_KEYUP:
-            if (wp == VK_SPACE) {
-                inbound::KeyUp(c, LK_SPACE);
-                return 0;
-            }
-            break;
-        case WM_SETFOCUS: {
-            // The system tells of this empty window; clients want the
-            // control it stands for.
-            const HWND form = FormWindowOf(c);
-            const int id = ChildIdOf(c);
-            if (!inbound::FocusChanged(c, true)) return 0;
-            if (form && id) NotifyWinEvent(EVENT_OBJECT_FOCUS, form, OBJID_CLIENT, id);
-            return 0;
-        }
-        case WM_KILLFOCUS:
-            inbound::FocusChanged(c, false);
-            return 0;
-        default:
-            break;
-        }
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-
-    void MakeFocusWindow() {
-        auto* parent = FControl.Parent() ? FControl.Parent()->NativeControl() : nullptr;
-        HWND parentWindow = parent ? WindowOf(*FControl.Parent()) : nullptr;
-        if (!parentWindow) return;
-        static const bool registered = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = FocusProc;
-            wc.cbWndExtra = sizeof(LONG_PTR);
-            wc.hInstance = ModuleInstance();
-            wc.lpszClassName = FocusClass().c_str();
-            return RegisterClassExW(&wc) != 0;
-        }();
-        if (!registered) return;
-        const RECT r = ToDevice(FControl.BoundsRect());
-        FFocus = CreateWindowExW(0, FocusClass().c_str(), WideFromCp1250(FControl.AccessibleName()).c_str(),
-                                 WS_CHILD | WS_TABSTOP, r.left, r.top, 0, 0, parentWindow, nullptr,
-                                 ModuleInstance(), nullptr);
-        if (!FFocus) return;
-        SetWindowLongPtrW(FFocus, 0, reinterpret_cast<LONG_PTR>(this));
-        EnableWindow(FFocus, FControl.Enabled());
-    }
-
-    TControl& FControl;
-    HWND FFocus = nullptr;
-};
-
 }  // namespace
-
-std::unique_ptr<TNativeControl> CreateDrawnControl(TControl& control) {
-    return std::make_unique<TDrawnNative>(control);
-}
 
 LRESULT FormObject(HWND hwnd, TForm& form, WPARAM wp) {
     AnnotateReadings(hwnd, form);
@@ -516,11 +398,6 @@ std::wstring AccessibleText(const TControl& control) {
         s += WideFromUtf8(control.AccessibleValue());
     }
     return s;
-}
-
-HWND FocusWindowOf(const TControl& control) {
-    auto* n = dynamic_cast<TDrawnNative*>(control.NativeControl());
-    return n ? n->FocusWindow() : nullptr;
 }
 
 }  // namespace native

@@ -1,0 +1,46 @@
+// The framework's canvas on a page's canvas: colours and fonts as CSS,
+// pictures kept by the page once each.
+#include "WebBackend.h"
+#include "WebBridge.h"
+
+#include "forms/Text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace native {
+
+std::string Css(TColor c) {
+    const TColor rgb = ColorToRGB(c);
+    char s[8];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(rgb & 0xFF), unsigned(rgb >> 8 & 0xFF), unsigned(rgb >> 16 & 0xFF));
+    return s;
+}
+
+std::string CssFont(const TFont& f) {
+    const char* family = f.Name == "Arial Narrow" ? "\"VT Arial Narrow\"" : "\"VT MS Sans Serif\"";
+    return std::string(f.Bold ? "bold " : "") + std::to_string(f.Height) + "px " + family;
+}
+
+void TWebCanvas::FillRect(const TRect& r, TColor color) {
+    js_fill_rect(r.Left, r.Top, r.Width(), r.Height(), Css(color).c_str());
+}
+
+void TWebCanvas::PaintText(const TFont& font, int x, int y, const std::string& text, const TRect&, const TRect& clip) {
+    js_text(CssFont(font).c_str(), Css(font.Color).c_str(), x, y, Cp1250ToUtf8(text).c_str(), clip.Left, clip.Top,
+            clip.Width(), clip.Height());
+}
+
+int TWebCanvas::TextWidth(const TFont& font, const std::string& text) { return TextExtent(font, text).Width; }
+
+void TWebCanvas::Draw(int x, int y, const TBitmapData& picture, const TRect& source) {
+    if (picture.Empty()) return;
+    // The page keeps each picture once, by its contents.
+    std::uint32_t hash = 2166136261u;
+    for (std::uint32_t p : picture.Pixels) hash = (hash ^ p) * 16777619u;
+    const std::string key = std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + ":" + std::to_string(hash);
+    js_draw(key.c_str(), picture.Width, picture.Height, picture.Pixels.data(), x, y, source.Left, source.Top,
+            source.Width(), source.Height());
+}
+
+}  // namespace native

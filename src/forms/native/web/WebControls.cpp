@@ -1,0 +1,183 @@
+// Each control's element on the page, kept in step with the control; what
+// a form or group box paints, gathered and painted in a task of its own.
+#include "WebBackend.h"
+#include "WebBridge.h"
+
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Text.h"
+#include "forms/TrackBar.h"
+#include "forms/native/Inbound.h"
+
+#include <map>
+
+namespace native {
+namespace {
+
+int LastId = 0;
+std::map<int, TWebControl*> Controls;
+bool PaintScheduled = false;
+
+void SchedulePaint() {
+    if (PaintScheduled || Halted()) return;
+    PaintScheduled = true;
+    js_schedule_paint();
+}
+
+}  // namespace
+
+int NextId() { return ++LastId; }
+
+TWebControl::TWebControl(TControl& control, int id)
+    : FControl(control), FId(id), FForm(dynamic_cast<TForm*>(&control)), FWin(dynamic_cast<TWinControl*>(&control)),
+      FBar(dynamic_cast<TTrackBar*>(&control)), FPaints(FForm || dynamic_cast<TGroupBox*>(&control)) {
+    Controls[id] = this;
+}
+
+TWebControl::~TWebControl() {
+    Controls.erase(FId);
+    js_remove(FId);
+}
+
+TWebControl* TWebControl::Find(int id) {
+    auto it = Controls.find(id);
+    return it == Controls.end() ? nullptr : it->second;
+}
+
+void TWebControl::Invalidate(const TRect& r) {
+    if (!FPaints) return;
+    FPending.push_back(r);
+    SchedulePaint();
+}
+
+void TWebControl::Paint(const std::vector<TRect>& areas) {
+    if (!FPaints || areas.empty()) return;
+    std::vector<int> rects;
+    for (const TRect& r : areas) rects.insert(rects.end(), {r.Left, r.Top, r.Width(), r.Height()});
+    if (!js_begin_paint(FId, rects.data(), int(areas.size()))) return;
+    TWebCanvas canvas;
+    const TColor color = FControl.EffectiveColor();
+    FWin->PaintControls(canvas, areas, FForm ? &color : nullptr);
+    js_end_paint();
+}
+
+void TWebControl::PaintPending() {
+    std::vector<TRect> areas;
+    areas.swap(FPending);
+    Paint(areas);
+}
+
+void TWebControl::PaintAllPending() {
+    PaintScheduled = false;
+    if (Halted()) return;
+    // A paint may free controls: each is looked up again.
+    std::vector<int> ids;
+    for (auto& [id, c] : Controls) ids.push_back(id);
+    for (int id : ids)
+        if (TWebControl* c = Find(id)) c->PaintPending();
+}
+
+void TWebControl::RepaintAll() {
+    if (FPaints) Invalidate(TRect::Bounds(0, 0, FControl.Width(), FControl.Height()));
+}
+
+void TWebControl::Changed(unsigned what) {
+    if (FForm) {
+        if (what & chBounds) js_set_bounds(FId, 0, 0, FControl.Width(), FControl.Height());
+        if (what & (chVisible | chShow | chColor)) {
+            js_show_form(FId, FForm->Visible(), FForm->WindowState() == TWindowState::wsMaximized,
+                         Css(FForm->EffectiveColor()).c_str());
+            if (FForm->Visible())
+                for (auto& [id, c] : Controls) c->ProxyChanged();
+            if (FForm->Visible()) RepaintAll();
+        }
+        // A window that is shown becomes the active one, from inside
+        // chShow, so an exception of the start reaches Run's caller.
+        if ((what & chShow) && FForm->Visible() && !inbound::Activated(*FForm)) return;
+    } else if (what & chBounds) {
+        js_set_bounds(FId, FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height());
+    }
+    if (what & chTabOrder) DrawnTabStopsChanged();
+    if (!FWin) {
+        if (what & (chAccessible | chText | chCursor)) ProxyChanged();
+        if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+        if (what & chVisible) js_set_visible(FId, FControl.Visible());
+        if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
+        return;
+    }
+    if (what & chEnabled) js_set_enabled(FId, FControl.Enabled());
+    if (what & chFont) js_set_font(FId, FControl.Font().Name.c_str(), FControl.Font().Height, FControl.Font().Bold);
+    if (what & chCursor) js_set_cursor(FId, FWin->CurrentCursor() == TCursor::crHandPoint);
+    if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+    if ((what & chState) && FBar) js_set_slider(FId, FBar->Min(), FBar->Max(), FBar->Position(), FBar->Frequency());
+    if (!FForm && (what & chVisible)) js_set_visible(FId, FControl.Visible());
+    if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
+    // A slider says its value in words (the cross-section in cm²).
+    if ((what & chAccessible) && FBar) js_set_value_text(FId, FControl.AccessibleValue().c_str());  // UTF-8 already
+    // The readings' calm sentence, in the form's live region.
+    if ((what & chAnnounce) && FForm && FForm->Visible())
+        js_announce(FId, Cp1250ToUtf8(FForm->Announcement()).c_str());
+    if (what & chTabOrder) {
+        std::vector<TWinControl*> list;
+        FWin->GetTabOrderList(list);
+        std::vector<int> ids;
+        for (TWinControl* c : list)
+            if (auto* n = static_cast<TWebControl*>(c->NativeControl())) ids.push_back(n->Id());
+        js_set_tab_order(ids.data(), int(ids.size()));
+    }
+    if ((what & (chColor | chState)) && FPaints) RepaintAll();
+}
+
+// The drawn controls the keyboard reaches come after the windowed ones, as
+// on the desktop: their proxies take the focus.
+void TWebControl::DrawnTabStopsChanged() {
+    std::vector<int> ids;
+    for (TControl* c : TWinControl::DrawnTabStops(FControl))
+        if (auto* n = static_cast<TWebControl*>(c->NativeControl())) ids.push_back(n->Id());
+    js_set_drawn_tab_stops(ids.data(), int(ids.size()));
+}
+
+// What a graphic control is to assistive technology: a text (live or not),
+// a picture that answers clicks (a button), another picture. A layout sets
+// the flags and binds the events after making the control and tells
+// nobody, so this is asked again when its form is shown.
+void TWebControl::ProxyChanged() {
+    if (FWin) return;
+    using web::TProxyRole;
+    const TProxyRole role = dynamic_cast<TLabel*>(&FControl)                             ? TProxyRole::Text
+                            : dynamic_cast<TImage*>(&FControl) && FControl.OnClick ? TProxyRole::PictureButton
+                                                                                   : TProxyRole::Picture;
+    js_set_proxy_role(FId, int(role), FControl.AccessibleLive());
+}
+
+std::unique_ptr<TNativeControl> CreateControl(TControl& control) {
+    const int id = NextId();
+    const TControl* parent = control.Parent();
+    auto* parentNative = parent ? static_cast<TWebControl*>(parent->NativeControl()) : nullptr;
+    const int parentId = parentNative ? parentNative->Id() : 0;
+    if (dynamic_cast<TForm*>(&control)) {
+        js_create_form(id);
+    } else if (!parentNative) {
+        return nullptr;
+    } else if (dynamic_cast<TTrackBar*>(&control)) {
+        js_create_slider(id, parentId);
+    } else if (dynamic_cast<TButton*>(&control)) {
+        js_create_button(id, parentId);
+    } else if (dynamic_cast<TGroupBox*>(&control)) {
+        js_create_group_box(id, parentId);
+    } else if (control.IsWindowed()) {
+        return nullptr;
+    } else {
+        // Painted by its parent; an unseen element for assistive technology.
+        js_create_proxy(id, parentId);
+    }
+    auto native = std::make_unique<TWebControl>(control, id);
+    native->Changed(chBounds | chEnabled | chFont | chText | chCursor | chState | chColor | chAccessible);
+    return native;
+}
+
+}  // namespace native

@@ -1,0 +1,29 @@
+// Text measures, as the page's canvas draws them, and the regional decimal
+// separator, as the browser's language has it.
+#include "WebBackend.h"
+#include "WebBridge.h"
+
+#include "forms/Text.h"
+
+#include <algorithm>
+
+namespace native {
+
+TTextSize TextExtent(const TFont& font, const std::string& text) {
+    // Whole pixels: each character's advance, rounded, as drawn.
+    const std::string css = CssFont(font);
+    return {int(js_text_width(css.c_str(), Cp1250ToUtf8(text).c_str())), js_text_height(css.c_str())};
+}
+
+std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
+    // One byte is one character in Windows-1250, each at its rounded advance.
+    const std::string head = Cp1250ToUtf8(text.substr(0, std::min(index, text.size())));
+    return js_text_width(CssFont(font).c_str(), head.c_str());
+}
+
+char RegionalDecimalSeparator() {
+    const int c = js_decimal_separator();
+    return c == ',' ? ',' : '.';
+}
+
+}  // namespace native

@@ -1,0 +1,119 @@
+// Assistive technology: a graphic control is painted on its parent's
+// canvas and has a proxy element there, unseen and letting the pointer
+// through, that says what it is; names and value texts; the form's live
+// region; drawn controls the keyboard reaches.
+
+// The readings' calm sentence (the framework's announcer), unseen.
+VT.addAnnouncer = function (form) {
+  var a = document.createElement('div');
+  a.className = 'vt-proxy';
+  a.setAttribute('role', 'status');
+  a.setAttribute('aria-live', 'polite');
+  a.setAttribute('aria-atomic', 'true');
+  form.appendChild(a);
+  form._announce = a;
+};
+VT.announce = function (id, text) {
+  var el = VT.els[id];
+  if (el && el._announce) el._announce.textContent = text;
+};
+
+VT.createProxy = function (id, parentId) {
+  var el = document.createElement('div');
+  el.className = 'vt-proxy';
+  el._role = -1;
+  el._live = false;
+  el._tabStop = false;
+  // Only a picture button listens for clicks (set in setProxyRole): to
+  // screen readers an element that listens is "clickable", a text included.
+  el._click = function () { VT.program.clicked(id); };
+  // A drawn tab stop: the framework draws its focus mark and takes Space
+  // and Enter as a push button does.
+  var E = VT.TabStopEvent, keys = { ' ': VT.TabStopKey.Space, Enter: VT.TabStopKey.Enter };
+  el.addEventListener('focus', function () { VT.program.tab_stop(id, E.FocusCame, 0); });
+  el.addEventListener('blur', function () { VT.program.tab_stop(id, E.FocusLost, 0); });
+  el.addEventListener('keydown', function (e) {
+    if (!(e.key in keys)) return;
+    e.preventDefault();
+    if (!e.repeat || e.key !== ' ') VT.program.tab_stop(id, E.KeyDown, keys[e.key]);
+  });
+  el.addEventListener('keyup', function (e) {
+    if (e.key !== ' ') return;
+    e.preventDefault();
+    VT.program.tab_stop(id, E.KeyUp, keys[e.key]);
+  });
+  VT.els[id] = el;
+  VT.parentOf(parentId).appendChild(el);
+};
+
+// What a proxy is may change after it is made (a layout binds the events
+// and sets the flags after creating the control).
+VT.setProxyRole = function (id, role, live) {
+  var el = VT.els[id];
+  if (!el || (el._role === role && el._live === live)) return;
+  var R = VT.ProxyRole;
+  el._role = role;
+  el._live = live;
+  el.removeAttribute('aria-live');
+  el.removeAttribute('aria-atomic');
+  el.removeAttribute('tabindex');
+  el.removeAttribute('aria-hidden');
+  if (el._tabStop) el.tabIndex = 0;
+  if (role === R.PictureButton) el.addEventListener('click', el._click);
+  else el.removeEventListener('click', el._click);
+  if (role === R.PictureButton) {
+    el.setAttribute('role', 'button');
+  } else if (role === R.Picture) {
+    VT.pictureRole(el);
+  } else if (live) {
+    // A reading: the form's live region tells of it, not the reading itself.
+    el.setAttribute('role', 'status');
+    el.setAttribute('aria-live', 'off');
+  } else {
+    el.removeAttribute('role');
+  }
+  VT.place(el);
+};
+
+// A picture without a name is decoration.
+VT.pictureRole = function (el) {
+  if (el.hasAttribute('aria-label')) {
+    el.setAttribute('role', 'img');
+    el.removeAttribute('aria-hidden');
+    VT.place(el);
+  } else {
+    el.removeAttribute('role');
+    el.setAttribute('aria-hidden', 'true');
+  }
+};
+
+VT.setName = function (id, name) {
+  var el = VT.els[id];
+  // A reading's name comes again with each of its texts.
+  if (!el || el._name === name) return;
+  el._name = name;
+  if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
+  if (el._role === VT.ProxyRole.Picture) VT.pictureRole(el);
+};
+VT.setValueText = function (id, text) {
+  var el = VT.els[id];
+  if (!el) return;
+  if (text) el.setAttribute('aria-valuetext', text); else el.removeAttribute('aria-valuetext');
+};
+
+// The drawn controls the keyboard reaches, after all the windowed ones.
+VT.drawnTabStops = [];
+VT.setDrawnTabStops = function (ids) {
+  VT.drawnTabStops.forEach(function (id) {
+    var el = VT.els[id];
+    if (el && ids.indexOf(id) < 0) { el._tabStop = false; el.removeAttribute('tabindex'); }
+  });
+  VT.drawnTabStops = ids;
+  ids.forEach(function (id) {
+    var el = VT.els[id];
+    if (!el || !el.parentNode) return;
+    el._tabStop = true;
+    el.tabIndex = 0;
+    el.parentNode.appendChild(el);
+  });
+};

@@ -1,0 +1,155 @@
+// Fonts: the program's two faces (VT_FONTS, Liberation made at build
+// time), "MS Sans Serif" at scale 1 from its bitmap strikes
+// (VT_BITMAP_FONTS), measures, and drawing a text as the other programs
+// place its characters.
+
+VT.family = function (name) {
+  if (name === 'Arial Narrow') return '"VT Arial Narrow"';
+  return '"VT MS Sans Serif"';
+};
+VT.font = function (name, height, bold) {
+  return (bold ? 'bold ' : '') + height + 'px ' + VT.family(name);
+};
+
+// Every text drawn asks for its font's ascent: measured once a font.
+VT.ascents = new Map();
+VT.ascent = function (font) {
+  var a = VT.ascents.get(font);
+  if (a) return a;
+  var st = VT.strike(font);
+  if (st) {
+    a = [st.ascent, st.height - st.ascent];
+  } else {
+    var t = VT.measure(font, 'Hg');
+    a = [Math.round(t.fontBoundingBoxAscent), Math.round(t.fontBoundingBoxDescent)];
+  }
+  VT.ascents.set(font, a);
+  return a;
+};
+
+// A bitmap-only font ("MS Sans Serif", from Wine's file at build time):
+// its strike nearest the font's size, or null for an outline font.
+VT.strikes = new Map();
+VT.strike = function (font) {
+  var st = VT.strikes.get(font);
+  if (st !== undefined) return st;
+  st = null;
+  var m = /^(\d+)px "VT (.*)"$/.exec(font);
+  var all = m && typeof VT_BITMAP_FONTS !== 'undefined' ? VT_BITMAP_FONTS[m[2]] : null;
+  if (all) {
+    var px = +m[1];
+    st = all.reduce(function (a, b) { return Math.abs(b.ppem - px) < Math.abs(a.ppem - px) ? b : a; });
+    st.outline = font;
+    st.drawn = new Map();
+  }
+  VT.strikes.set(font, st);
+  return st;
+};
+
+// Above scale 1 a bitmap font is drawn in its outline stand-in, sized so
+// that the program's typical text (VT.texts.typicalText) is as wide as in
+// the bitmap font.
+VT.outlineStandIn = function (st) {
+  if (!st.standIn) {
+    var px = +/^(\d+)px/.exec(st.outline)[1], sample = VT.texts.typicalText;
+    var bitmapWidth = VT.textWidth(st.outline, sample);
+    var outlineWidth = VT.measure(st.outline, sample).width;
+    var size = outlineWidth > 0 ? px * bitmapWidth / outlineWidth : px;
+    st.standIn = size.toFixed(3) + 'px ' + st.outline.replace(/^\d+px /, '');
+  }
+  return st.standIn;
+};
+
+// A glyph of the strike in a colour, once.
+VT.glyph = function (st, cp, color) {
+  var key = cp + ' ' + color;
+  var c = st.drawn.get(key);
+  if (c !== undefined) return c;
+  var g = st.glyphs[cp];
+  c = null;
+  if (g && g[3] > 0 && g[4] > 0) {
+    c = document.createElement('canvas');
+    c.width = g[3]; c.height = g[4];
+    var x2 = c.getContext('2d');
+    x2.fillStyle = color;
+    var pitch = Math.ceil(g[3] / 8);
+    for (var y = 0; y < g[4]; ++y)
+      for (var x = 0; x < g[3]; ++x) {
+        var byte = parseInt(g[5].substr(2 * (y * pitch + (x >> 3)), 2), 16);
+        if (byte & (0x80 >> (x & 7))) x2.fillRect(x, y, 1, 1);
+      }
+  }
+  st.drawn.set(key, c);
+  return c;
+};
+
+// Setting a context's font parses it anew each time, dearer than the
+// measuring: set only when it changes.
+VT.measureCtx = null;
+VT.measuredFont = null;
+VT.measure = function (font, text) {
+  if (!VT.measureCtx) VT.measureCtx = document.createElement('canvas').getContext('2d');
+  if (VT.measuredFont !== font) VT.measureCtx.font = VT.measuredFont = font;
+  return VT.measureCtx.measureText(text);
+};
+
+// Characters are placed at their rounded advances, as the hinted fonts of
+// the other programs place them: what is measured is what is drawn.
+VT.advances = new Map();
+VT.advance = function (font, ch) {
+  var key = font + '\u0000' + ch;
+  var a = VT.advances.get(key);
+  if (a === undefined) {
+    a = Math.round(VT.measure(font, ch).width);
+    VT.advances.set(key, a);
+  }
+  return a;
+};
+VT.textWidth = function (font, text) {
+  var st = VT.strike(font), w = 0;
+  for (var ch of text) {
+    var g = st && st.glyphs[ch.codePointAt(0)];
+    w += g ? g[0] : VT.advance(font, ch);
+  }
+  return w;
+};
+
+// A text on the open paint's canvas (paint.js), clipped, at the scale.
+VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
+  var c = VT.cur;
+  var r = VT.snap(cl, ct, cw, ch), s = VT.scale();
+  c.save();
+  c.beginPath();
+  c.rect(r[0], r[1], r[2], r[3]);
+  c.clip();
+  c.setTransform(s, 0, 0, s, 0, 0);
+  c.font = font;
+  c.fillStyle = color;
+  c.textBaseline = 'alphabetic';
+  var base = y + VT.ascent(font)[0];
+  var st = VT.strike(font);
+  if (st && s !== 1) c.font = VT.outlineStandIn(st);
+  for (var ch of text) {
+    var cp = ch.codePointAt(0), g = st && st.glyphs[cp];
+    if (g && s === 1) {
+      var img = VT.glyph(st, cp, color);
+      if (img) c.drawImage(img, x + g[1], base - g[2]);
+    } else {
+      c.fillText(ch, x, base);
+    }
+    x += g ? g[0] : VT.advance(font, ch);
+  }
+  c.restore();
+};
+
+// The fonts as faces of the page, once. The browser decodes their data
+// itself: a loop over half a megabyte in a script run once is slow.
+VT.fontsLoading = null;
+VT.loadFonts = function () {
+  if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f) {
+    var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
+    document.fonts.add(face);
+    return face.load();
+  }));
+  return VT.fontsLoading;
+};

@@ -1,0 +1,91 @@
+// Painting: each form and group box has a canvas the framework paints on.
+// The C++ side opens a paint of a windowed control over a few rectangles,
+// draws, and closes it; everything is in layout pixels, drawn at the scale.
+
+VT.canvases = {};  // windowed control id -> {canvas, ctx, w, h}
+VT.pictures = new Map();
+VT.cur = null;     // the context of the paint that is open
+
+VT.addCanvas = function (id, parent) {
+  var c = document.createElement('canvas');
+  c.className = 'vt-canvas';
+  parent.appendChild(c);
+  VT.canvases[id] = { canvas: c, ctx: c.getContext('2d'), w: 0, h: 0 };
+};
+VT.sizeCanvas = function (id) {
+  var c = VT.canvases[id];
+  var s = VT.scale();
+  c.canvas.style.width = c.w + 'px';
+  c.canvas.style.height = c.h + 'px';
+  c.canvas.width = Math.max(1, Math.round(c.w * s));
+  c.canvas.height = Math.max(1, Math.round(c.h * s));
+};
+
+// A layout rectangle in device pixels, each edge scaled and rounded on its
+// own: neighbours stay neighbours, at any scale, with no seam.
+VT.snap = function (l, t, w, h) {
+  var s = VT.scale();
+  var x0 = Math.round(l * s), y0 = Math.round(t * s);
+  return [x0, y0, Math.round((l + w) * s) - x0, Math.round((t + h) * s) - y0];
+};
+VT.beginPaint = function (id, rects) {
+  var c = VT.canvases[id];
+  if (!c) return false;
+  var ctx = c.ctx;
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.beginPath();
+  var device = [];
+  for (var i = 0; i < rects.length; i += 4) {
+    var r = VT.snap(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    device.push(r);
+    ctx.rect(r[0], r[1], r[2], r[3]);
+  }
+  ctx.clip();
+  // Group boxes are transparent: what was there goes.
+  device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
+  VT.cur = ctx;
+  return true;
+};
+VT.endPaint = function () { if (VT.cur) VT.cur.restore(); VT.cur = null; };
+VT.fillRect = function (l, t, w, h, color) {
+  var c = VT.cur, r = VT.snap(l, t, w, h);
+  c.fillStyle = color;
+  c.fillRect(r[0], r[1], r[2], r[3]);
+};
+
+// Pictures go through a scratch canvas, once each: putImageData knows no
+// transform.
+VT.picture = function (key, w, h, pixels) {
+  var p = VT.pictures.get(key);
+  if (!p) {
+    p = document.createElement('canvas');
+    p.width = w; p.height = h;
+    var img = new ImageData(w, h);
+    var d = img.data;
+    for (var i = 0; i < w * h; ++i) {
+      // 0xAARRGGBB in memory is B, G, R, A.
+      d[4 * i] = pixels[4 * i + 2];
+      d[4 * i + 1] = pixels[4 * i + 1];
+      d[4 * i + 2] = pixels[4 * i];
+      d[4 * i + 3] = 255;
+    }
+    p.getContext('2d').putImageData(img, 0, 0);
+    VT.pictures.set(key, p);
+  }
+  return p;
+};
+VT.draw = function (p, x, y, sl, st, sw, sh) {
+  var c = VT.cur, r = VT.snap(x, y, sw, sh);
+  c.imageSmoothingEnabled = r[2] !== sw || r[3] !== sh;
+  c.drawImage(p, sl, st, sw, sh, r[0], r[1], r[2], r[3]);
+};
+
+// Soon, in a task of its own: the paints an event left pending. Ahead of
+// the page's loading where the browser can say so: while Chromium reads a
+// long document (the one-file page's recording) a plain timeout waits for
+// the end of it, and the first frame with it.
+VT.soon = function (fn) {
+  if (window.scheduler && scheduler.postTask) scheduler.postTask(fn, { priority: 'user-blocking' });
+  else setTimeout(fn, 0);
+};
