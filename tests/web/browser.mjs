@@ -15,18 +15,24 @@ export const CZECH = 'cs-CZ';
 const profiles = new Set();
 process.on('exit', () => profiles.forEach(p => fs.rmSync(p, { recursive: true, force: true })));
 
+// A browser that stops answering fails the test within a minute (every
+// call into it times out, naming the call), not at the run's timeout.
+export const ANSWER_MS = 60000;
+
 export async function launch(kind = 'chromium', { sound = false, autoplay = false } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `vt-${kind}-`));
   profiles.add(userDataDir);
   const browser = kind === 'firefox'
     ? await puppeteer.launch({
       browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true, userDataDir,
+      timeout: ANSWER_MS, protocolTimeout: ANSWER_MS,
       // Czech as the language the user prefers.
       extraPrefsFirefox: { 'intl.accept_languages': `${CZECH}, cs`, 'network.proxy.type': 0, 'app.update.enabled': false,
                            ...(autoplay ? { 'media.autoplay.default': 0 } : {}) },
     })
     : await puppeteer.launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir,
+      timeout: ANSWER_MS, protocolTimeout: ANSWER_MS,
       args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
              '--no-first-run', `--lang=${CZECH}`, ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : [])],
       ...(sound ? { ignoreDefaultArgs: ['--mute-audio'] } : {}),
