@@ -49,7 +49,12 @@ const insert = (html, after, text) => {
   if (at < 0) throw new Error(`make-web: "${after}" not in the page`);
   return html.slice(0, at + after.length) + text + html.slice(at + after.length);
 };
-const head = (html, tags) => insert(html, '<meta charset="utf-8">', '\n' + tags.join('\n'));
+const charset = '<meta charset="utf-8">';
+const head = (html, tags) => insert(html, charset, '\n' + tags.join('\n'));
+// The notices right after the charset, which browsers look for in a page's
+// first 1,024 bytes only: before it, a server that sends no charset would
+// leave them to guess how the Czech texts are encoded.
+const notice = (html, text) => insert(html, charset + '\n', comment(text));
 
 // The icons, drawn from the program's own at the sizes browsers and home
 // screens ask for.
@@ -67,7 +72,7 @@ fs.mkdirSync(opts.out, { recursive: true });
     `<meta name="version" content="${opts.version}">`,
     `<link rel="icon" href="data:image/png;base64,${png(48).toString('base64')}">`,
   ]);
-  html = insert(html, '<!doctype html>\n', comment(notices + '\n\n' + licence));
+  html = notice(html, notices + '\n\n' + licence);
   // The recording after the program's script: the parser reaches it while
   // the module compiles, and nothing reads it before the first play.
   // Gzipped, it keeps the file within what e-mail takes.
@@ -96,7 +101,7 @@ fs.mkdirSync(path.join(dir, 'icons'), { recursive: true });
     '<link rel="icon" href="icons/icon-48.png" sizes="48x48">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
   ]);
-  html = insert(html, '<!doctype html>\n', comment(notices + '\nThe licence is in licence.txt beside this page.'));
+  html = notice(html, notices + '\nThe licence is in licence.txt beside this page.');
   fs.writeFileSync(path.join(dir, 'index.html'), html);
   for (const f of ['vedeni-tepla.js', 'vedeni-tepla.wasm']) fs.copyFileSync(path.join(served, f), path.join(dir, f));
   for (const o of outside) fs.copyFileSync(o.file, path.join(dir, o.base));

@@ -52,6 +52,19 @@ async function demonstrate(page) {
   await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
 }
 
+// Browsers look for the charset in a page's first 1,024 bytes; the notices
+// and everything else come after it.
+test('both pages declare their charset within their first 1,024 bytes, before the notices', () => {
+  for (const file of [single, out && path.join(out, 'vedeni-tepla-web', 'index.html')]) {
+    assert.ok(file && fs.existsSync(file), `no page at ${file}`);
+    const bytes = fs.readFileSync(file);
+    const at = bytes.indexOf('<meta charset="utf-8">');
+    assert.ok(at >= 0 && at + '<meta charset="utf-8">'.length <= 1024, `${file}: the charset stands at byte ${at}`);
+    const notices = bytes.indexOf('<!--');
+    assert.ok(notices > at, `${file}: the notices (byte ${notices}) come before the charset (byte ${at})`);
+  }
+});
+
 for (const kind of ['chromium', 'firefox']) {
   describe(`the one file from disk in ${kind}`, () => {
     let browser;
