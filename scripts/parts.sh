@@ -12,6 +12,9 @@
 # server, Orca's speech) pauses the lane while it runs (tests/e2e/lib.sh:
 # quiet_builds), so a compiler never takes the sound's time.
 
+# shellcheck source=SCRIPTDIR/lane.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lane.sh"
+
 PARTS_T0=$SECONDS
 PARTS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vt-test-parts.XXXXXX")
 PARTS_LANE_PID=""
@@ -59,23 +62,12 @@ builds_start() {
   export VT_BUILD_LANE=$PARTS_LANE_PID VT_BUILD_LANE_DIR=$PARTS_DIR
 }
 
-# The lane goes on once no living test wants quiet (one that was killed
-# cannot say so itself).
-parts_resume() {
-  local f
-  for f in "$PARTS_DIR"/quiet.*; do
-    [[ -e $f ]] || continue
-    kill -0 "${f##*.}" 2>/dev/null && return 0
-    rm -f "$f"
-  done
-  kill -CONT -- "-$PARTS_LANE_PID" 2>/dev/null || true
-}
 
 await() {
   local name=$1 file=$PARTS_DIR/${1// /_} start=$((SECONDS - PARTS_T0)) rc
   until [[ -e $file.rc ]]; do
     kill -0 "$PARTS_LANE_PID" 2>/dev/null || { echo "=== the build lane ended before $name" >&2; return 1; }
-    parts_resume
+    lane_resume "$PARTS_DIR" "$PARTS_LANE_PID"
     sleep 1
   done
   ((SECONDS - PARTS_T0 - start < 2)) || parts_record "waiting for $name" "$start" $((SECONDS - PARTS_T0))

@@ -114,21 +114,17 @@ reap_strays() {
 
 # quiet_builds: scripts/test compiles beside the tests (scripts/parts.sh);
 # while this test listens to real-time output, that lane pauses.
+# shellcheck source=SCRIPTDIR/../../scripts/lane.sh
+source "$E2E_DIR/../../scripts/lane.sh"
 quiet_builds() {
     [ -n "${VT_BUILD_LANE:-}" ] && [ -d "${VT_BUILD_LANE_DIR:-}" ] || return 0
-    : >"$VT_BUILD_LANE_DIR/quiet.$$"
-    kill -STOP -- "-$VT_BUILD_LANE" 2>/dev/null
+    lane_quiet "$VT_BUILD_LANE_DIR" "$VT_BUILD_LANE" $$
     log "the build lane pauses while this test listens"
 }
 resume_builds() {
     [ -e "${VT_BUILD_LANE_DIR:-}/quiet.$$" ] || return 0
     rm -f "$VT_BUILD_LANE_DIR/quiet.$$"
-    local f
-    for f in "$VT_BUILD_LANE_DIR"/quiet.*; do
-        [ -e "$f" ] && kill -0 "${f##*.}" 2>/dev/null && return 0
-    done
-    kill -CONT -- "-$VT_BUILD_LANE" 2>/dev/null
-    return 0
+    lane_resume "$VT_BUILD_LANE_DIR" "$VT_BUILD_LANE"
 }
 
 cleanup() {
