@@ -1,15 +1,18 @@
 // The browsers every page test and benchmark drives: Debian's Chromium and
 // Firefox ESR through puppeteer-core, headless, offline, each in a profile
-// of its own, under Czech settings.
-//   const browser = await launch('chromium' | 'firefox', { sound, autoplay });
+// of its own, under Czech settings; and WebKitGTK through WebDriver
+// (webkit.mjs: the same calls, as far as WebDriver has them).
+//   const browser = await launch('chromium' | 'firefox' | 'webkit', { sound, autoplay, scale });
 //   const cdp = await czech(browser, page);   // per page, before goto
 // sound: the page's sound reaches the sound server (not muted); autoplay:
-// the page may play without a user's gesture. The profile goes with the
-// browser.
+// the page may play without a user's gesture; scale: WebKit's device pixel
+// ratio, which its pages cannot change; proxy: where WebKit sends every
+// request. The profile goes with the browser.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webkit.mjs';
 
 export const CZECH = 'cs-CZ';
 const profiles = new Set();
@@ -19,7 +22,9 @@ process.on('exit', () => profiles.forEach(p => fs.rmSync(p, { recursive: true, f
 // call into it times out, naming the call), not at the run's timeout.
 export const ANSWER_MS = 60000;
 
-export async function launch(kind = 'chromium', { sound = false, autoplay = false } = {}) {
+export async function launch(kind = 'chromium', { sound = false, autoplay = false, scale = 1, proxy = null } = {}) {
+  // WebKitGTK has no muted mode: it always reaches the sound server.
+  if (kind === 'webkit') return launchWebKit({ autoplay, scale, proxy, answerWithin: ANSWER_MS });
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `vt-${kind}-`));
   profiles.add(userDataDir);
   const browser = kind === 'firefox'
@@ -49,9 +54,9 @@ export async function launch(kind = 'chromium', { sound = false, autoplay = fals
 
 // Czech as a Chromium page's own language and as the one the user prefers
 // (Firefox has it from its profile). Returns the page's DevTools session in
-// Chromium, null in Firefox.
+// Chromium, null in Firefox and WebKit.
 export async function czech(browser, page) {
-  if (browser.kind === 'firefox') return null;
+  if (browser.kind !== 'chromium') return null;
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setLocaleOverride', { locale: CZECH });
   await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: CZECH });

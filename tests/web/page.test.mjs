@@ -1,9 +1,10 @@
 // The page in Debian's Chromium or Firefox ESR, headless and offline, driven
-// by puppeteer-core:
+// by puppeteer-core, or in WebKitGTK through WebDriver (webkit.mjs):
 //   node --test tests/web/page.test.mjs   with VT_PAGE_DIR the folder of
-//   vedeni-tepla.html, VT_BROWSER chromium (default) or firefox, and
-//   VT_CAPTURE the recording of a PulseAudio null sink the browser plays to.
-// tests/web/page-tests sets all three up and runs this in both browsers.
+//   vedeni-tepla.html, VT_BROWSER chromium (default), firefox or webkit,
+//   and VT_CAPTURE the recording of a PulseAudio null sink the browser
+//   plays to.
+// tests/web/page-tests sets all three up and runs this in each browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -15,7 +16,7 @@ import { launch, czech } from './browser.mjs';
 import { serve, pageFiles } from './serve.mjs';
 
 const dir = process.env.VT_PAGE_DIR;
-const firefox = process.env.VT_BROWSER === 'firefox';
+const kind = process.env.VT_BROWSER || 'chromium';
 const capture = process.env.VT_CAPTURE;
 const audioPy = fileURLToPath(new URL('../e2e/audio.py', import.meta.url));
 const recording = fileURLToPath(new URL('../../assets/komentar.wav', import.meta.url));
@@ -29,10 +30,20 @@ before(async () => {
   ({ server, url } = await serve(pageFiles(dir)));
   base = url('vedeni-tepla.html');
   // The commentary must reach the sound server.
-  browser = await launch(firefox ? 'firefox' : 'chromium', { sound: true });
+  browser = await launch(kind, { sound: true });
 });
 
+// WebKitGTK's device pixel ratio is the whole browser's (webkit.mjs): a page
+// at another ratio opens in a browser of its own, started when first asked for.
+const others = new Map();
+async function browserAt(scale) {
+  if (kind !== 'webkit' || scale === browser.scale) return browser;
+  if (!others.has(scale)) others.set(scale, await launch(kind, { sound: true, scale }));
+  return others.get(scale);
+}
+
 after(async () => {
+  for (const b of others.values()) await b.close();
   await browser?.close();
   server?.close();
   fs.rmSync(tmp, { recursive: true, force: true });
@@ -40,13 +51,14 @@ after(async () => {
 
 // A page under Czech settings at the given viewport; fails on any error of the page.
 async function open({ width = 1280, height = 720, scale = 1, touch = false } = {}) {
-  const page = await browser.newPage();
+  const shown = await browserAt(scale);
+  const page = await shown.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.on('dialog', d => { errors.push('dialog: ' + d.message()); d.dismiss(); });
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
   // Czech as the browser's own language and as the one the user prefers.
-  const cdp = await czech(browser, page);
+  const cdp = await czech(shown, page);
   await page.goto(base);
   await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready());
   return { page, cdp, errors };
@@ -141,7 +153,7 @@ test('the demonstration is black around, in the middle, fitted with its proporti
   }
 });
 
-test('the canvas and the captions are drawn at the device pixel ratio times the fit, and again when either changes', async () => {
+test('the canvas and the captions are drawn at the device pixel ratio times the fit, and again when either changes', async (t) => {
   const { page } = await open({ width: 800, height: 450, scale: 2 });
   // A column through the upper rod's top edge has only the face, black
   // and white, no blend of them: edges fall on whole device pixels.
@@ -153,6 +165,8 @@ test('the canvas and the captions are drawn at the device pixel ratio times the 
     return { size: [c.width, c.height], face: at(2, 2), seen: [...seen] };
   });
   for (const [width, height, scale, size] of [[800, 450, 2, [1600, 900]], [1200, 675, 2, [2400, 1350]], [1000, 563, 1.25, [1250, 703]]]) {
+    // WebKitGTK's ratio is a whole number, fixed with its browser (an iPad's is 2).
+    if (kind === 'webkit' && scale !== 2) { t.diagnostic(`no ratio ${scale} in WebKitGTK`); continue; }
     await page.setViewport({ width, height, deviceScaleFactor: scale });
     await page.waitForFunction(w => VT.testing.mainCanvas().width === w, { timeout: 3000 }, size[0]);
     await sleep(100);
@@ -279,7 +293,9 @@ test('Pauza holds the run, Pokračovat goes on, Reset starts again', async () =>
   const { page, errors } = await open();
   const buttons = await page.$$('button.vt-button');
   await buttons[0].click();
-  await sleep(1200);
+  // Mid-run by the run's own clock, however busy the machine.
+  await page.waitForFunction(() => /^1,\d\d s$/.test(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent),
+                             { timeout: 10000, polling: 50 });
   await buttons[1].click();
   assert.equal(await caption(page, 1), 'Pokračovat');
   const held = await reading(page, 'Čas ohřevu horní tyče');
@@ -341,6 +357,8 @@ test('a tap on Komentář plays the recording through the sound server; the stop
   await page.close();
 });
 
+// WebKitGTK's driver delivers its touches as the mouse's (pointerType
+// "mouse"): there the taps and the drag are the pointer's.
 test('touch: a tap presses a button and a picture button, a drag moves a slider', async () => {
   const { page, errors } = await open({ width: 800, height: 450, touch: true });
   await page.touchscreen.tap(453, 68);  // Start
@@ -418,8 +436,8 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   await page.focus('input[aria-label="Rychlost animace"]');
   await page.keyboard.press('End');
   assert.deepEqual([await valueText('Průřez dolní tyče'), await valueText('Rychlost animace')], ['1,00 cm²', 'desetinásobná']);
-  // Firefox gives automation no accessibility tree; Chromium's through CDP.
-  if (firefox) { await page.close(); return; }
+  // Firefox and WebKit give automation no accessibility tree; Chromium's through CDP.
+  if (!cdp) { await page.close(); return; }
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const named = new Set(nodes.filter(n => !n.ignored && n.name?.value).map(n => `${n.role.value}: ${n.name.value}`));
   for (const want of ['button: Start', 'button: Pauza', 'button: Reset', 'button: Zavřít', 'button: Spustit komentář',
