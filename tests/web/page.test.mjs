@@ -21,14 +21,24 @@ const capture = process.env.VT_CAPTURE;
 const audioPy = fileURLToPath(new URL('../e2e/audio.py', import.meta.url));
 const recording = fileURLToPath(new URL('../../assets/komentar.wav', import.meta.url));
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'vt-page-'));
-let server, base, browser;
+let server, base, framedUrl, browser;
 
 before(async () => {
   assert.ok(dir && fs.existsSync(path.join(dir, 'vedeni-tepla.html')), 'VT_PAGE_DIR holds no vedeni-tepla.html');
   // The page's three files from a server of our own: a .wasm does not load from file://.
+  // The page in frames, as a learning platform embeds it: one allowed full
+  // screen, one not (as a frame from another origin is unless allowed; this
+  // one stays of the same origin for the test to look inside).
+  const framed = {};
+  for (const [name, allow] of [['framed.html', ` allow="fullscreen 'none'"`], ['framed-full.html', ' allow="fullscreen"']]) {
+    framed[name] = path.join(tmp, name);
+    fs.writeFileSync(framed[name], `<!doctype html><meta charset="utf-8"><title>LMS</title><body style="margin:0">
+<iframe src="vedeni-tepla.html"${allow} style="border:0;width:1000px;height:800px"></iframe>`);
+  }
   let url;
-  ({ server, url } = await serve(pageFiles(dir)));
+  ({ server, url } = await serve({ ...pageFiles(dir), ...framed }));
   base = url('vedeni-tepla.html');
+  framedUrl = name => url(name);
   // The commentary must reach the sound server.
   browser = await launch(kind, { sound: true });
 });
@@ -151,6 +161,32 @@ test('the demonstration is black around, in the middle, fitted with its proporti
     assert.deepEqual(errors, []);
     await page.close();
   }
+});
+
+test('no full-screen button where there is no full screen: a frame not allowed it, a browser without it (an iPhone)', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 800 });
+  const button = () => page.evaluate(() => {
+    const w = document.querySelector('iframe')?.contentWindow ?? window;
+    return w.getComputedStyle(w.document.getElementById('vt-fullscreen')).display;
+  });
+  for (const [name, shown] of [['framed-full.html', 'block'], ['framed.html', 'none']]) {
+    await page.goto(framedUrl(name));
+    await page.waitForFunction(() => frames[0].VT?.testing.ready(), { timeout: 20000 });
+    assert.equal(await button(), shown, name);
+  }
+  // Element full screen gone, as on an iPhone: the button goes at the next fit.
+  await page.goto(base);
+  await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready(), { timeout: 20000 });
+  assert.equal(await button(), 'block');
+  await page.evaluate(() => {
+    delete Element.prototype.requestFullscreen;
+    dispatchEvent(new Event('resize'));
+    document.body.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+  });
+  assert.equal(await button(), 'none');
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  await page.close();
 });
 
 test('the canvas and the captions are drawn at the device pixel ratio times the fit, and again when either changes', async (t) => {

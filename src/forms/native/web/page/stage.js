@@ -49,9 +49,15 @@ VT.watchRatio = function () {
   mq.addEventListener('change', function () { VT.watchRatio(); VT.refit(); }, { once: true });
 };
 
+// Full screen where there is one: not on an iPhone (no full screen for an
+// element), nor in a frame that was not allowed it (a learning platform's).
+VT.canFullscreen = function () {
+  return !!document.documentElement.requestFullscreen && document.fullscreenEnabled !== false;
+};
+
 VT.toggleFullscreen = function () {
   if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
-  else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(function () {});
+  else if (VT.canFullscreen()) document.documentElement.requestFullscreen().catch(function () {});
 };
 
 // The demonstration scaled to fit the viewport, proportions kept, in the middle.
@@ -73,7 +79,7 @@ VT.refit = function () {
   VT.stage.style.transform = 'scale(' + fit + ')';
   // The full screen button only where it covers nothing of the demonstration.
   var room = Math.max(vw - w * fit, vh - h * fit) / 2;
-  VT.fullButton.style.display = room >= 44 && document.documentElement.requestFullscreen ? 'block' : 'none';
+  VT.fullButton.style.display = room >= 44 && VT.canFullscreen() ? 'block' : 'none';
   if (changed) {
     for (var id in VT.canvases) VT.sizeCanvas(+id);
     for (var e in VT.els) if (VT.els[e]._caption) VT.drawCaption(VT.els[e]);
@@ -104,6 +110,23 @@ VT.showForm = function (id, visible, maximized, color) {
   el.style.display = visible ? 'block' : 'none';
   el.style.background = color;
   if (visible) { VT.main = id; VT.refit(); }
+};
+
+// A sentence of the page's own for a while, where everyone sees it and
+// screen readers say it.
+VT.NOTICE_MS = 10000;
+VT.notice = function (text) {
+  var n = document.getElementById('vt-notice');
+  if (!n) {
+    n = document.createElement('div');
+    n.id = 'vt-notice';
+    n.setAttribute('role', 'alert');
+    document.body.appendChild(n);
+  }
+  n.textContent = text;
+  n.hidden = false;
+  clearTimeout(VT.noticeTimer);
+  VT.noticeTimer = setTimeout(function () { n.hidden = true; }, VT.NOTICE_MS);
 };
 
 // The program is over: nothing calls back any more, timers and sound stop,
