@@ -104,6 +104,7 @@ public:
         std::string FullScreen;  // the name of the control that fills the screen
         std::string Ended;       // shown once the program has ended
         std::string StartAgain;  // the control that starts it again
+        std::string NoSound;     // shown where the browser cannot unpack the program's sound
     } HostTexts;
 
 private:

@@ -1,12 +1,13 @@
 // The page as schools get it (scripts/package web), driven by puppeteer-core:
-// the one file from disk in Chromium and Firefox ESR, the folder from a
-// static server on 127.0.0.1 in Chromium. tests/web/run-offline packs both
-// and runs this with
+// the one file from disk in Chromium and Firefox ESR (and in WebKitGTK
+// through WebDriver), the folder from a static server on 127.0.0.1 in
+// Chromium. tests/web/run-offline packs both and runs this with
 //   VT_WEB_OUT   the packing's folder (vedeni-tepla.html, vedeni-tepla-web/)
 //   VT_WEB_NEXT  the same folder packed at a higher version
 import { test, before, after, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, started } from './browser.mjs';
@@ -52,6 +53,21 @@ async function demonstrate(page) {
   await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
 }
 
+// As in Safari before 16.4 or Firefox before 113, which cannot unpack the
+// one file's recording (no DecompressionStream): a press on Komentář says so
+// in words, for everyone and to screen readers, and the rest goes on.
+async function withoutUnpacking(page) {
+  await page.evaluate(() => { delete window.DecompressionStream; });
+  await page.click('div[aria-label="Spustit komentář"]');
+  await page.waitForSelector('#vt-notice:not([hidden])', { timeout: 10000 });
+  const [text, role] = await page.$eval('#vt-notice', (e) => [e.textContent, e.getAttribute('role')]);
+  assert.match(text, /^Komentář v tomto prohlížeči nezazní: potřebuje Safari 16\.4, Firefox 113, Chrome 97 nebo novější\.$/);
+  assert.equal(role, 'alert');
+  assert.equal(await page.evaluate(() => VT.testing.soundPlaying()), false);
+  await page.click('button.vt-button');
+  await reading(page, 'Čas ohřevu horní tyče', /^0[,.][1-9]\d s$/, 5000);
+}
+
 // Browsers look for the charset in a page's first 1,024 bytes; the notices
 // and everything else come after it.
 test('both pages declare their charset within their first 1,024 bytes, before the notices', () => {
@@ -90,8 +106,75 @@ for (const kind of ['chromium', 'firefox']) {
       assert.deepEqual(seen.errors, []);
       await page.close();
     });
+
+    test('says in words where it cannot unpack the recording', async () => {
+      const { page, seen } = await watched(browser);
+      await page.goto(pathToFileURL(single).href);
+      await started(page);
+      await withoutUnpacking(page);
+      assert.deepEqual(seen.errors, []);
+      await page.close();
+    });
   });
 }
+
+// WebKit through WebDriver tells of no request: every request it makes goes
+// to a proxy of the test's own, which lists it and answers none.
+async function listeningProxy() {
+  const requests = [];
+  const server = http.createServer((req, res) => { requests.push(req.url); res.writeHead(502).end(); });
+  server.on('connect', (req, socket) => { requests.push(req.url); socket.destroy(); });
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  return { server, requests, url: `http://127.0.0.1:${server.address().port}` };
+}
+
+describe('the one file from disk in webkit', () => {
+  let browser, proxy;
+  before(async () => {
+    assert.ok(single && fs.existsSync(single), 'VT_WEB_OUT holds no vedeni-tepla.html');
+    proxy = await listeningProxy();
+    browser = await launch('webkit', { autoplay: true, proxy: proxy.url });
+  });
+  after(async () => {
+    await browser?.close();
+    proxy?.server.close();
+  });
+
+  test('runs, plays the recording, asks for nothing outside itself and breaks no policy', async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(pathToFileURL(single).href);
+    await started(page);
+    // From here on (WebDriver runs nothing before the page's own scripts).
+    await page.evaluate(() => {
+      window.vtViolations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.vtViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    assert.equal(await page.evaluate(() => VT.testing.fetchedOutside()), false);
+    await demonstrate(page);
+    assert.deepEqual(await page.evaluate(() => window.vtViolations), []);
+    assert.deepEqual(proxy.requests, []);
+    assert.deepEqual(errors, []);
+    // The proxy does hear what the browser asks for.
+    await page.goto('http://vt-proxy-check.invalid/').catch(() => {});
+    assert.ok(proxy.requests.some((u) => u.includes('vt-proxy-check.invalid')), `the proxy heard ${proxy.requests.join(' ')}`);
+    await page.close();
+  });
+
+  test('says in words where it cannot unpack the recording', async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(pathToFileURL(single).href);
+    await started(page);
+    await withoutUnpacking(page);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
 
 // The folder from a static server, as a school's would serve it: under a
 // path of its own, each file with its type (serve.mjs). `root` can be

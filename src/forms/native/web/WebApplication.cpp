@@ -24,7 +24,8 @@ void InitializeApplication() {
     const TApplication::THostTexts& texts = Application->HostTexts;
     js_set_program(Cp1250ToUtf8(Application->Title).c_str(), Application->Language.c_str(),
                    Cp1250ToUtf8(Application->TypicalText()).c_str(), Cp1250ToUtf8(texts.FullScreen).c_str(),
-                   Cp1250ToUtf8(texts.Ended).c_str(), Cp1250ToUtf8(texts.StartAgain).c_str());
+                   Cp1250ToUtf8(texts.Ended).c_str(), Cp1250ToUtf8(texts.StartAgain).c_str(),
+                   Cp1250ToUtf8(texts.NoSound).c_str());
 }
 bool LoopBlocks() { return false; }
 void RunMessageLoop() {}

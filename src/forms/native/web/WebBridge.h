@@ -16,10 +16,10 @@
 // The start: the values both sides name, then the program's texts.
 VT_JS(void, js_check_bridge, (const char* json), { VT.checkBridge(JSON.parse(UTF8ToString(json))); })
 VT_JS(void, js_set_program, (const char* title, const char* language, const char* typical, const char* full_screen,
-                             const char* ended, const char* start_again), {
+                             const char* ended, const char* start_again, const char* no_sound), {
     VT.setProgram({ title: UTF8ToString(title), language: UTF8ToString(language), typicalText: UTF8ToString(typical),
                     fullScreen: UTF8ToString(full_screen), ended: UTF8ToString(ended),
-                    startAgain: UTF8ToString(start_again) });
+                    startAgain: UTF8ToString(start_again), noSound: UTF8ToString(no_sound) });
 })
 
 // Controls (controls.js, stage.js, accessibility.js).

@@ -26,7 +26,7 @@ var VT = {
   SliderKey: vtNamed('SliderKey', { LineUp: 0, LineDown: 1, PageUp: 2, PageDown: 3, Home: 4, End: 5 }),
 
   // The program's texts (TApplication's, set by the program): setProgram.
-  texts: { title: '', language: '', typicalText: '', fullScreen: '', ended: '', startAgain: '' },
+  texts: { title: '', language: '', typicalText: '', fullScreen: '', ended: '', startAgain: '', noSound: '' },
   halted: false,
 };
 

@@ -14,6 +14,11 @@ VT.outside = function (key) {
       var bytes = new Uint8Array(bin.length);
       for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
       if (el.getAttribute('data-encoding') !== 'gzip') return bytes.buffer;
+      // Safari before 16.4, Firefox before 113: silence, said in words.
+      if (typeof DecompressionStream === 'undefined') {
+        VT.notice(VT.texts.noSound);
+        throw new Error(key + ': this browser has no DecompressionStream');
+      }
       return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
     }) : fetch(VT_OUTSIDE[key]).then(function (r) {
       if (!r.ok) throw new Error(key + ': ' + r.status);
