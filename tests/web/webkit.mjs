@@ -158,13 +158,14 @@ const CATCHER = `if (!window.__vtCaught) {
 }`;
 
 // fn(...args) in the page, its promise awaited; errors since the last call
-// come back beside its value.
-const EVALUATE = `var done = arguments[arguments.length - 1], args = [].slice.call(arguments, 1, -1);
+// come back beside its value. fn's text is part of the script: the page's
+// policy forbids eval, WebDriver's own scripts it lets run.
+const evaluating = fn => `var done = arguments[arguments.length - 1], args = [].slice.call(arguments, 0, -1);
 ${CATCHER}
 var drain = function () { return window.__vtCaught.splice(0); };
-Promise.resolve().then(function () { return (0, eval)('(' + arguments[0] + ')').apply(null, args); }.bind(null, arguments[0]))
+Promise.resolve().then(function () { return (${fn}).apply(null, args); })
   .then(function (v) { done({ value: v === undefined ? null : v, errors: drain() }); },
-        function (e) { done({ thrown: String(e && e.stack || e), errors: drain() }); });`;
+        function (e) { done({ thrown: String(e) + (e && e.stack ? '\\n' + e.stack : ''), errors: drain() }); });`;
 
 // puppeteer's key names, as WebDriver spells them.
 const KEYS = {
@@ -210,7 +211,7 @@ class WebKitPage extends EventEmitter {
 
   async evaluate(fn, ...args) {
     const r = await answer(`a script (${String(fn).slice(0, 60)})`,
-                           this.session.executeAsyncScript(EVALUATE, String(fn), ...args.map(a => a?.element ?? a)));
+                           this.session.executeAsyncScript(evaluating(fn), ...args.map(a => a?.element ?? a)));
     if (r.errors.length) r.errors.forEach(e => this.emit('pageerror', new Error(e)));
     if ('thrown' in r) throw new Error(`in the page: ${r.thrown}`);
     return r.value;
@@ -276,7 +277,7 @@ class WebKitPage extends EventEmitter {
   }
 
   $$eval(selector, fn, ...args) {
-    return this.evaluate((s, f, ...a) => (0, eval)('(' + f + ')')([...document.querySelectorAll(s)], ...a), selector, String(fn), ...args);
+    return this.evaluate(`(s, ...a) => (${fn})([...document.querySelectorAll(s)], ...a)`, selector, ...args);
   }
 
   async waitForSelector(selector, { timeout = 30000 } = {}) {
