@@ -18,7 +18,8 @@ void NameProgram() {
     Application->HostTexts.FullScreen = "Cel\xe1 obrazovka";
     Application->HostTexts.Ended = "Demonstrace skon\xe8ila.";
     Application->HostTexts.StartAgain = "Spustit znovu";
-    // The one-file page's recording is packed; older browsers cannot unpack it.
-    Application->HostTexts.NoSound = "Koment\xe1\xf8 v tomto prohl\xed\x9e" "e\xe8i nezazn\xed: "
-                                     "pot\xf8" "ebuje Safari 16.4, Firefox 113, Chrome 97 nebo nov\xecj\x9a\xed.";
+    // The one-file page's recording is packed; older browsers cannot unpack
+    // it. A browser and its version stay on one line (no-break spaces).
+    Application->HostTexts.NoSound = "Koment\xe1\xf8 v tomto prohl\xed\x9e" "e\xe8i nezazn\xed: pot\xf8" "ebuje "
+                                     "Safari\xa0" "16.4, Firefox\xa0" "113, Chrome\xa0" "97 nebo nov\xecj\x9a\xed.";
 }

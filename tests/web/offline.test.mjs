@@ -61,7 +61,7 @@ async function withoutUnpacking(page) {
   await page.click('div[aria-label="Spustit komentář"]');
   await page.waitForSelector('#vt-notice:not([hidden])', { timeout: 10000 });
   const [text, role] = await page.$eval('#vt-notice', (e) => [e.textContent, e.getAttribute('role')]);
-  assert.match(text, /^Komentář v tomto prohlížeči nezazní: potřebuje Safari 16\.4, Firefox 113, Chrome 97 nebo novější\.$/);
+  assert.match(text, /^Komentář v tomto prohlížeči nezazní: potřebuje Safari\u00a016\.4, Firefox\u00a0113, Chrome\u00a097 nebo novější\.$/);
   assert.equal(role, 'alert');
   assert.equal(await page.evaluate(() => VT.testing.soundPlaying()), false);
   await page.click('button.vt-button');
