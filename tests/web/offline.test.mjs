@@ -1,7 +1,7 @@
 // The page as schools get it (scripts/package web), driven by puppeteer-core:
-// the one file from disk in Chromium and Firefox ESR (and in WebKitGTK
-// through WebDriver), the folder from a static server on 127.0.0.1 in
-// Chromium. tests/web/run-offline packs both and runs this with
+// the one file from disk in Chromium and Firefox ESR, the folder from a
+// static server on 127.0.0.1 in Chromium; both in WebKitGTK too, through
+// WebDriver (webkit.mjs). tests/web/run-offline packs both and runs this with
 //   VT_WEB_OUT   the packing's folder (vedeni-tepla.html, vedeni-tepla-web/)
 //   VT_WEB_NEXT  the same folder packed at a higher version
 import { test, before, after, describe } from 'node:test';
@@ -281,6 +281,46 @@ describe('the folder from a web server in chromium', () => {
       await page.setOfflineMode(false);
     }
     assert.deepEqual(seen.errors, []);
+    await page.close();
+  });
+});
+
+// Safari's engine keeps the folder too. WebDriver has no offline mode: the
+// server answering nothing stands for the network gone.
+describe('the folder from a web server in webkit', () => {
+  let browser, server, base;
+  before(async () => {
+    site.root = path.join(out, 'vedeni-tepla-web');
+    site.up = true;
+    let url;
+    ({ server, url } = await serve(site));
+    base = url('vedeni-tepla/');
+    browser = await launch('webkit', { autoplay: true });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('its service worker keeps it: with the server gone it runs as before', async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(base);
+    await started(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    const v = await page.$eval('meta[name="version"]', (m) => m.content);
+    site.up = false;
+    try {
+      await page.goto(base);
+      await started(page);
+      assert.equal(await page.$eval('meta[name="version"]', (m) => m.content), v);
+      await demonstrate(page);
+    } finally {
+      site.up = true;
+    }
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });
