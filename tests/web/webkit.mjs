@@ -7,7 +7,8 @@
 //   const page = await browser.newPage();   // one page at a time
 // scale: the device pixel ratio, for the whole browser (GDK_SCALE, whole
 // numbers only; WebDriver cannot change it per page); proxy: every request
-// of the browser goes there; answerWithin: how long a call may go
+// of the browser goes there (by default nowhere: the browser is offline but
+// for 127.0.0.1); answerWithin: how long a call may go
 // unanswered before it fails, naming the call. close() ends everything it
 // started.
 import { spawn, execFileSync } from 'node:child_process';
@@ -23,6 +24,8 @@ export const DRIVER = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 let answerMs = 60000;
 const CZECH_LOCALE = 'cs_CZ.UTF-8';
+// A proxy that answers nothing: the discard port of this machine, unserved.
+const NOWHERE = 'http://127.0.0.1:9';
 
 // A promise that settles within ANSWER_MS or fails naming what it waited for.
 function answer(what, promise, ms = answerMs) {
@@ -108,7 +111,10 @@ export async function launchWebKit({ scale = 1, autoplay = false, proxy = null, 
         await sleep(100);
       }
     })(), 10000);
-    const args = ['--automation', ...(autoplay ? ['--autoplay-policy=allow'] : []), ...(proxy ? [`--proxy=${proxy}`] : [])];
+    // Offline: without a proxy of the caller's, every request but to the
+    // tests' own servers goes to one that is not there.
+    const args = ['--automation', ...(autoplay ? ['--autoplay-policy=allow'] : []),
+                  ...(proxy ? [`--proxy=${proxy}`] : [`--proxy=${NOWHERE}`, '--ignore-host=127.0.0.1', '--ignore-host=localhost'])];
     const session = await answer('a new session', new Builder().usingServer(url).withCapabilities({
       browserName: 'MiniBrowser', unhandledPromptBehavior: 'dismiss and notify',
       'webkitgtk:browserOptions': { binary: MINIBROWSER, args },
