@@ -28,7 +28,7 @@ VT_JS(void, js_create_group_box, (int id, int parent), { VT.createGroupBox(id, p
 VT_JS(void, js_create_button, (int id, int parent), { VT.createButton(id, parent); })
 VT_JS(void, js_create_slider, (int id, int parent), { VT.createSlider(id, parent); })
 VT_JS(void, js_create_proxy, (int id, int parent), { VT.createProxy(id, parent); })
-VT_JS(void, js_set_proxy_role, (int id, int role, int live), { VT.setProxyRole(id, role, !!live); })
+VT_JS(void, js_set_proxy_role, (int id, int role, int live, int level), { VT.setProxyRole(id, role, !!live, level); })
 VT_JS(void, js_remove, (int id), { VT.remove(id); })
 VT_JS(void, js_show_form, (int id, int visible, int maximized, const char* color),
       { VT.showForm(id, !!visible, !!maximized, UTF8ToString(color)); })

@@ -141,17 +141,19 @@ void TWebControl::DrawnTabStopsChanged() {
     js_set_drawn_tab_stops(ids.data(), int(ids.size()));
 }
 
-// What a graphic control is to assistive technology: a text (live or not),
-// a picture that answers clicks (a button), another picture. A layout sets
-// the flags and binds the events after making the control and tells
-// nobody, so this is asked again when its form is shown.
+// What a graphic control is to assistive technology: a heading, a text
+// (live or not), a picture that answers clicks (a button), another picture.
+// A layout sets the flags and binds the events after making the control
+// and tells nobody, so this is asked again when its form is shown.
 void TWebControl::ProxyChanged() {
     if (FWin) return;
     using web::TProxyRole;
-    const TProxyRole role = dynamic_cast<TLabel*>(&FControl)                             ? TProxyRole::Text
+    const int level = FControl.AccessibleHeading();
+    const TProxyRole role = level > 0                                                    ? TProxyRole::Heading
+                            : dynamic_cast<TLabel*>(&FControl)                           ? TProxyRole::Text
                             : dynamic_cast<TImage*>(&FControl) && FControl.OnClick ? TProxyRole::PictureButton
                                                                                    : TProxyRole::Picture;
-    js_set_proxy_role(FId, int(role), FControl.AccessibleLive());
+    js_set_proxy_role(FId, int(role), FControl.AccessibleLive(), level);
 }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {

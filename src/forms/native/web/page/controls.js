@@ -182,12 +182,13 @@ VT.setText = function (id, text) {
   var el = VT.els[id];
   if (!el) return;
   if (el._caption) { el._caption.text.textContent = text; VT.drawCaption(el); }
-  else if (el.className === 'vt-proxy') el.textContent = text;
+  else if (el.className === 'vt-proxy') { el._text = text; VT.proxyText(el); }
   if (VT.testing.onText) VT.testing.onText(el, text);
 };
 VT.setFont = function (id, name, height, bold) {
   var el = VT.els[id];
-  if (!el) return;
+  // A proxy's text is never seen: it keeps the page's legible size.
+  if (!el || el.className === 'vt-proxy') return;
   el.style.font = VT.font(name, height, bold);
   if (el._caption) { el._caption.font = VT.font(name, height, bold); VT.drawCaption(el); }
 };
