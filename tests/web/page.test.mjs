@@ -12,6 +12,7 @@ import path from 'node:path';
 import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { launch, czech } from './browser.mjs';
+import { axeViolations } from './axe.mjs';
 import { serve, pageFiles } from './serve.mjs';
 
 const dir = process.env.VT_PAGE_DIR;
@@ -424,10 +425,12 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   const named = new Set(nodes.filter(n => !n.ignored && n.name?.value).map(n => `${n.role.value}: ${n.name.value}`));
   for (const want of ['button: Start', 'button: Pauza', 'button: Reset', 'button: Zavřít', 'button: Spustit komentář',
                       'button: Zastavit komentář', 'slider: Průřez dolní tyče', 'slider: Rychlost animace',
-                      'group: Dolní tyč', 'image: Vedení tepla tyčemi různého průřezu',
+                      'group: Dolní tyč', 'heading: Vedení tepla tyčemi různého průřezu',
                       'status: Teplota horní tyče', 'status: Čas ohřevu horní tyče',
                       'status: Teplota dolní tyče', 'status: Čas ohřevu dolní tyče'])
     assert.ok(named.has(want), `no ${want} in ${[...named].join('; ')}`);
+  const title = nodes.find(n => n.role?.value === 'heading');
+  assert.equal(title?.properties?.find(p => p.name === 'level')?.value.value, 1, 'the title is a level-one heading');
   // Chromium's CDP tree gives a slider's number as its "valuetext", whatever
   // aria-valuetext says (a role="slider" div's too): the words are checked
   // on the element above, the positions here.
@@ -444,6 +447,41 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   const region = after.find(n => n.properties?.some(p => p.name === 'live' && p.value.value === 'polite'));
   const texts = after.filter(n => region.childIds?.includes(n.nodeId)).map(n => n.name?.value).join('');
   assert.match(texts, /Čas ohřevu horní tyče 3,00 s/);
+  await page.close();
+});
+
+test('the page follows the web\'s rules: axe finds nothing, before and after a run; the demonstration in the main landmark under its title; a description; nothing to translate; every text of a legible size', async () => {
+  const { page, errors } = await open();
+  assert.deepEqual(await axeViolations(page), [], 'axe on the started page');
+  const facts = await page.evaluate(() => {
+    const main = document.querySelector('main'), headings = [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')];
+    // Legible as checkers of a page count it: 12 px and more, whether seen or not.
+    const small = [], walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let t; (t = walk.nextNode());) {
+      const size = parseFloat(getComputedStyle(t.parentElement).fontSize);
+      if (t.textContent.trim() && t.parentElement.closest('script, style') === null && size < 12) small.push(`${size}px: ${t.textContent}`);
+    }
+    return {
+      landmarks: document.querySelectorAll('main, [role="main"]').length,
+      holds: main && main.contains(VT.testing.mainForm()) && headings.every(h => main.contains(h)),
+      headings: headings.map(h => `${h.tagName}: ${h.textContent}`),
+      description: document.querySelector('meta[name="description"]')?.content ?? '',
+      translate: document.documentElement.getAttribute('translate'),
+      small,
+    };
+  });
+  assert.equal(facts.landmarks, 1);
+  assert.ok(facts.holds, 'the main landmark holds the demonstration and its heading');
+  assert.deepEqual(facts.headings, ['H1: Vedení tepla tyčemi různého průřezu']);
+  assert.match(facts.description, /^Ukázka vedení tepla .{40,}/);
+  assert.equal(facts.translate, 'no');
+  assert.deepEqual(facts.small, []);
+  // A tenfold run: the readings and the live region change; still nothing.
+  await setSlider(page, 'Rychlost animace', 2);
+  await page.click('button.vt-button');
+  await waitReading(page, 'Čas ohřevu dolní tyče', '3,00 s', 10000);
+  assert.deepEqual(await axeViolations(page), [], 'axe after a run');
+  assert.deepEqual(errors, []);
   await page.close();
 });
 
