@@ -61,7 +61,8 @@ async function at(page, x, y) {
   }, x, y);
 }
 
-const reading = (page, name) => page.$eval(`[aria-label="${name}"]`, e => e.textContent);
+// What a reading shows now (its proxy says it at the live region's pace).
+const reading = (page, name) => page.evaluate(n => VT.testing.shown(n), name);
 const caption = (page, i) => page.$$eval('button.vt-button', (b, i) => b[i].textContent, i);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const section = page => page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent.match(/\d+,\d\d cm/)[0]);
@@ -75,7 +76,7 @@ async function setSlider(page, name, value) {
 }
 
 async function waitReading(page, name, text, timeout) {
-  await page.waitForFunction((n, t) => document.querySelector(`[aria-label="${n}"]`).textContent === t,
+  await page.waitForFunction((n, t) => VT.testing.shown(n) === t,
                              { timeout, polling: 50 }, name, text);
 }
 
@@ -203,18 +204,25 @@ test('"MS Sans Serif" at scale 1 is its bitmap glyphs, on the canvas, the button
   }
 });
 
-test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly', async () => {
+test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly, and the readings\' proxies change only with it', async () => {
   const { page, errors } = await open();
   // The browser's decimal separator under Czech settings.
   assert.equal(await section(page), '10,00 cm');
   await setSlider(page, 'Průřez dolní tyče', 50);
   assert.equal(await section(page), '5,00 cm');
-  // Every sentence the live region is given, with its time.
-  await page.evaluate(() => {
+  // Every sentence the live region is given, with its time; every text a
+  // reading's proxy says.
+  const names = ['Teplota horní tyče', 'Čas ohřevu horní tyče', 'Teplota dolní tyče', 'Čas ohřevu dolní tyče'];
+  await page.evaluate(names => {
     const region = VT.testing.announcer();
     window.told = [];
     new MutationObserver(() => told.push([performance.now(), region.textContent])).observe(region, { childList: true, characterData: true, subtree: true });
-  });
+    window.proxied = Object.fromEntries(names.map(n => [n, []]));
+    for (const n of names) {
+      const el = document.querySelector(`[aria-label="${n}"]`);
+      new MutationObserver(() => proxied[n].push(el.textContent)).observe(el, { childList: true, characterData: true, subtree: true });
+    }
+  }, names);
   const start = Date.now();
   await page.click('button.vt-button');  // Start
   await waitReading(page, 'Čas ohřevu horní tyče', '3,00 s', 15000);
@@ -233,6 +241,15 @@ test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no s
   assert.ok(told.length >= 3, `only ${told.length} sentences in a 6 s run`);
   for (let i = 1; i < told.length; ++i)
     assert.ok(told[i][0] - told[i - 1][0] >= 900, `sentences ${told[i][0] - told[i - 1][0]} ms apart: ${told[i - 1][1]} / ${told[i][1]}`);
+  // A proxy says what the sentences said of its reading, no more often
+  // (a text per timer event floods a screen reader with events), and ends
+  // on the final value.
+  const proxied = await page.evaluate(() => proxied);
+  for (const [i, n] of names.entries()) {
+    const said = told.map(([, t]) => t.split(', ').find(p => p.startsWith(n + ' '))).filter(Boolean).map(p => p.slice(n.length + 1));
+    assert.deepEqual(proxied[n], said, n);
+    assert.equal(proxied[n].at(-1), finals[i].slice(n.length + 1), n);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -254,7 +271,7 @@ test('through a timer that wakes late, as Firefox\'s does, simulated time stays 
         now += gap;
         wake();
       }
-      shown.push(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent);
+      shown.push(VT.testing.shown('Čas ohřevu horní tyče'));
     }
     return shown;
   });

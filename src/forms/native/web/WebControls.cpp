@@ -104,7 +104,8 @@ void TWebControl::Changed(unsigned what) {
     if (what & chTabOrder) DrawnTabStopsChanged();
     if (!FWin) {
         if (what & (chAccessible | chText | chCursor)) ProxyChanged();
-        if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+        if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), Calm());
+        if ((what & chAnnounce) && FControl.AccessibleLive()) js_told(FId);
         if (what & chVisible) js_set_visible(FId, FControl.Visible());
         if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
         return;
@@ -112,7 +113,7 @@ void TWebControl::Changed(unsigned what) {
     if (what & chEnabled) js_set_enabled(FId, FControl.Enabled());
     if (what & chFont) js_set_font(FId, FControl.Font().Name.c_str(), FControl.Font().Height, FControl.Font().Bold);
     if (what & chCursor) js_set_cursor(FId, FWin->CurrentCursor() == TCursor::crHandPoint);
-    if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+    if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), false);
     if ((what & chState) && FBar) js_set_slider(FId, FBar->Min(), FBar->Max(), FBar->Position(), FBar->Frequency());
     if (!FForm && (what & chVisible)) js_set_visible(FId, FControl.Visible());
     if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
@@ -130,6 +131,16 @@ void TWebControl::Changed(unsigned what) {
         js_set_tab_order(ids.data(), int(ids.size()));
     }
     if ((what & (chColor | chState)) && FPaints) RepaintAll();
+}
+
+// A live reading on a shown form is announced calmly after each change
+// (TAnnouncer), and its proxy says the new text only then: a text that
+// changed with every timer event would raise assistive technology's events
+// as often, and Orca in Firefox, flooded, drops the live region's sentences.
+bool TWebControl::Calm() const {
+    const TControl* top = &FControl;
+    while (top->Parent()) top = top->Parent();
+    return FControl.AccessibleLive() && FControl.Visible() && top->Visible() && !FControl.Loading();
 }
 
 // The drawn controls the keyboard reaches come after the windowed ones, as
