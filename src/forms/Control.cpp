@@ -113,6 +113,11 @@ void TControl::SetAccessibleName(const std::string& name) {
     Assign(FAccessibleName, name, native::chAccessible);
 }
 
+void TControl::SetAccessibleHeading(int level) {
+    // The levels a document has.
+    Assign(FAccessibleHeading, std::clamp(level, 0, 6), native::chAccessible);
+}
+
 void TControl::Changed(unsigned what) {
     if (FNative) FNative->Changed(what);
     if ((what & native::chText) && FAccessibleLive && !Loading()) {
@@ -205,6 +210,11 @@ bool TControl::ReadProperty(const std::string& name, const TPropertyValue& value
     } else if (name == "AutoSize") SetAutoSize(value.AsBool());
     else if (name == "AccessibleName") SetAccessibleName(value.AsText());
     else if (name == "AccessibleLive") SetAccessibleLive(value.AsBool());
+    else if (name == "AccessibleHeading") {
+        const int level = value.AsInt();
+        if (level < 0 || level > 6) value.Fail("a heading level is 0 to 6, not " + std::to_string(level));
+        SetAccessibleHeading(level);
+    }
     else if (name == "TabStop") SetTabStop(value.AsBool());
     else if (name == "OnClick") OnClick = value.AsNotifyEvent();
     else return TComponent::ReadProperty(name, value);

@@ -67,6 +67,11 @@ public:
     // changes at a calm rate, and always of the last one.
     bool AccessibleLive() const { return FAccessibleLive; }
     void SetAccessibleLive(bool v) { FAccessibleLive = v; }
+    // The level of the heading the control stands for (1: its window's
+    // title, as a picture of it), 0: none. Where assistive technology knows
+    // headings (a web page) it can jump to it; elsewhere its name is said.
+    int AccessibleHeading() const { return FAccessibleHeading; }
+    void SetAccessibleHeading(int level);
     // What assistive technology says of its value, e.g. a slider's
     // position in the unit it means; empty: the bare number. UTF-8, unlike
     // the other texts: units need characters Windows-1250 lacks ("cm²").
@@ -142,6 +147,7 @@ private:
     std::string FAccessibleName;
     std::string FAccessibleValue;
     bool FAccessibleLive = false;
+    int FAccessibleHeading = 0;
     bool FPressed = false;
     bool FTabStop = false;
     bool FFocused = false;

@@ -123,6 +123,14 @@ TEST_F(Accessibility, EveryControlHasItsNameRoleAndValue) {
             EXPECT_TRUE(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         }
     }
+    // The title picture lies where it is drawn: a screen reader that reviews
+    // the window by its lines (Orca's flat review) reads it at the top.
+    QAccessibleInterface* title = Find(tree, R::Graphic, U("Vedení tepla tyčemi různého průřezu"));
+    ASSERT_NE(title, nullptr);
+    const QPoint origin = FormWindowOf(f)->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(title->rect(), QRect(origin + QPoint(f->Image1->Left(), f->Image1->Top()),
+                                   QSize(f->Image1->Width(), f->Image1->Height())));
+
     // Nothing a pupil can operate is left without a name.
     int operable = 0;
     for (QAccessibleInterface* i : tree) {

@@ -1,9 +1,10 @@
 #!/bin/bash
 # What Orca really says of the program, read from its debug log (it speaks
-# to no synthesizer here): Tab through every control and hear each one's
-# name and role, move the lower rod's slider and hear its cross-section in
-# cm², the speed in words, Start, Pauza, Pokračovat and Reset confirmed, a
-# tenfold run with the readings during it and the final ones at its end.
+# to no synthesizer here): the title at the top of the window, Tab through
+# every control and hear each one's name and role, move the lower rod's
+# slider and hear its cross-section in cm², the speed in words, Start,
+# Pauza, Pokračovat and Reset confirmed, a tenfold run with the readings
+# during it and the final ones at its end.
 # Only the keyboard is used.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -21,6 +22,9 @@ sep=$(LC_ALL="${LC_ALL:-${LC_NUMERIC:-${LANG:-C}}}" "$PY" -c 'import locale; loc
 
 hear 0 10 "Vedení tepla" "the window's name"
 hear 0 5 "^Start$|Start push button|push button" "the first control with the focus"
+# The window's top line, as a screen-reader user reviews it (Orca's flat
+# review: Insert+KP_Home): the title picture says the title.
+expect_key Insert+KP_Home "Vedení tepla tyčemi různého průřezu" "the title at the top of the window"
 
 # Start, Pauza (disabled), Reset, the lower rod's slider, the speed slider,
 # the two commentary buttons, the close glyph.

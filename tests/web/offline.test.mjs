@@ -35,7 +35,7 @@ async function watched(browser) {
 }
 
 const reading = (page, name, re, timeout) => page.waitForFunction(
-  (n, src) => new RegExp(src).test(document.querySelector(`[aria-label="${n}"]`)?.textContent ?? ''),
+  (n, src) => new RegExp(src).test(VT.testing.shown(n) ?? ''),
   { timeout, polling: 50 }, name, re.source);
 
 // A full tenfold run of the 5,00 cm² rod (either decimal separator: the

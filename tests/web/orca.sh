@@ -4,9 +4,7 @@
 # debug log: Tab through every control and hear each one's name and role,
 # the cross-section and the speed in words, then a tenfold run of the
 # thinnest lower rod, its readings during it and the final ones at its end.
-# Only the keyboard is used. tests/web/run runs it in Chromium; in Firefox
-# ESR 153 Orca hears only the first sentence of a run (Firefox sends no
-# event for the live region's later texts), which is not solved yet.
+# Only the keyboard is used. tests/web/run runs it in both browsers.
 #   tests/web/orca.sh PAGE-DIR [chromium|firefox]   (PAGE-DIR: the folder of
 #                                                    vedeni-tepla.html, .js, .wasm)
 page_dir=$(realpath -m "${1:?usage: $0 PAGE-DIR [chromium|firefox]}")

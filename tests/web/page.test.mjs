@@ -13,6 +13,7 @@ import path from 'node:path';
 import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { launch, czech } from './browser.mjs';
+import { axeViolations } from './axe.mjs';
 import { serve, pageFiles } from './serve.mjs';
 
 const dir = process.env.VT_PAGE_DIR;
@@ -82,7 +83,8 @@ async function at(page, x, y) {
   }, x, y);
 }
 
-const reading = (page, name) => page.$eval(`[aria-label="${name}"]`, e => e.textContent);
+// What a reading shows now (its proxy says it at the live region's pace).
+const reading = (page, name) => page.evaluate(n => VT.testing.shown(n), name);
 const caption = (page, i) => page.$$eval('button.vt-button', (b, i) => b[i].textContent, i);
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const section = page => page.$eval('input[aria-label="Průřez dolní tyče"]', e => e.parentNode.textContent.match(/\d+,\d\d cm/)[0]);
@@ -96,7 +98,7 @@ async function setSlider(page, name, value) {
 }
 
 async function waitReading(page, name, text, timeout) {
-  await page.waitForFunction((n, t) => document.querySelector(`[aria-label="${n}"]`).textContent === t,
+  await page.waitForFunction((n, t) => VT.testing.shown(n) === t,
                              { timeout, polling: 50 }, name, text);
 }
 
@@ -252,18 +254,25 @@ test('"MS Sans Serif" at scale 1 is its bitmap glyphs, on the canvas, the button
   }
 });
 
-test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly', async () => {
+test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly, and the readings\' proxies change only with it', async () => {
   const { page, errors } = await open();
   // The browser's decimal separator under Czech settings.
   assert.equal(await section(page), '10,00 cm');
   await setSlider(page, 'Průřez dolní tyče', 50);
   assert.equal(await section(page), '5,00 cm');
-  // Every sentence the live region is given, with its time.
-  await page.evaluate(() => {
+  // Every sentence the live region is given, with its time; every text a
+  // reading's proxy says.
+  const names = ['Teplota horní tyče', 'Čas ohřevu horní tyče', 'Teplota dolní tyče', 'Čas ohřevu dolní tyče'];
+  await page.evaluate(names => {
     const region = VT.testing.announcer();
     window.told = [];
     new MutationObserver(() => told.push([performance.now(), region.textContent])).observe(region, { childList: true, characterData: true, subtree: true });
-  });
+    window.proxied = Object.fromEntries(names.map(n => [n, []]));
+    for (const n of names) {
+      const el = document.querySelector(`[aria-label="${n}"]`);
+      new MutationObserver(() => proxied[n].push(el.textContent)).observe(el, { childList: true, characterData: true, subtree: true });
+    }
+  }, names);
   const start = Date.now();
   await page.click('button.vt-button');  // Start
   await waitReading(page, 'Čas ohřevu horní tyče', '3,00 s', 15000);
@@ -282,6 +291,15 @@ test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no s
   assert.ok(told.length >= 3, `only ${told.length} sentences in a 6 s run`);
   for (let i = 1; i < told.length; ++i)
     assert.ok(told[i][0] - told[i - 1][0] >= 900, `sentences ${told[i][0] - told[i - 1][0]} ms apart: ${told[i - 1][1]} / ${told[i][1]}`);
+  // A proxy says what the sentences said of its reading, no more often
+  // (a text per timer event floods a screen reader with events), and ends
+  // on the final value.
+  const proxied = await page.evaluate(() => proxied);
+  for (const [i, n] of names.entries()) {
+    const said = told.map(([, t]) => t.split(', ').find(p => p.startsWith(n + ' '))).filter(Boolean).map(p => p.slice(n.length + 1));
+    assert.deepEqual(proxied[n], said, n);
+    assert.equal(proxied[n].at(-1), finals[i].slice(n.length + 1), n);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -303,7 +321,7 @@ test('through a timer that wakes late, as Firefox\'s does, simulated time stays 
         now += gap;
         wake();
       }
-      shown.push(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent);
+      shown.push(VT.testing.shown('Čas ohřevu horní tyče'));
     }
     return shown;
   });
@@ -478,10 +496,12 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   const named = new Set(nodes.filter(n => !n.ignored && n.name?.value).map(n => `${n.role.value}: ${n.name.value}`));
   for (const want of ['button: Start', 'button: Pauza', 'button: Reset', 'button: Zavřít', 'button: Spustit komentář',
                       'button: Zastavit komentář', 'slider: Průřez dolní tyče', 'slider: Rychlost animace',
-                      'group: Dolní tyč', 'image: Vedení tepla tyčemi různého průřezu',
+                      'group: Dolní tyč', 'heading: Vedení tepla tyčemi různého průřezu',
                       'status: Teplota horní tyče', 'status: Čas ohřevu horní tyče',
                       'status: Teplota dolní tyče', 'status: Čas ohřevu dolní tyče'])
     assert.ok(named.has(want), `no ${want} in ${[...named].join('; ')}`);
+  const title = nodes.find(n => n.role?.value === 'heading');
+  assert.equal(title?.properties?.find(p => p.name === 'level')?.value.value, 1, 'the title is a level-one heading');
   // Chromium's CDP tree gives a slider's number as its "valuetext", whatever
   // aria-valuetext says (a role="slider" div's too): the words are checked
   // on the element above, the positions here.
@@ -498,6 +518,41 @@ test('assistive technology: Czech names, picture buttons are buttons, sliders sa
   const region = after.find(n => n.properties?.some(p => p.name === 'live' && p.value.value === 'polite'));
   const texts = after.filter(n => region.childIds?.includes(n.nodeId)).map(n => n.name?.value).join('');
   assert.match(texts, /Čas ohřevu horní tyče 3,00 s/);
+  await page.close();
+});
+
+test('the page follows the web\'s rules: axe finds nothing, before and after a run; the demonstration in the main landmark under its title; a description; nothing to translate; every text of a legible size', async () => {
+  const { page, errors } = await open();
+  assert.deepEqual(await axeViolations(page), [], 'axe on the started page');
+  const facts = await page.evaluate(() => {
+    const main = document.querySelector('main'), headings = [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')];
+    // Legible as checkers of a page count it: 12 px and more, whether seen or not.
+    const small = [], walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let t; (t = walk.nextNode());) {
+      const size = parseFloat(getComputedStyle(t.parentElement).fontSize);
+      if (t.textContent.trim() && t.parentElement.closest('script, style') === null && size < 12) small.push(`${size}px: ${t.textContent}`);
+    }
+    return {
+      landmarks: document.querySelectorAll('main, [role="main"]').length,
+      holds: main && main.contains(VT.testing.mainForm()) && headings.every(h => main.contains(h)),
+      headings: headings.map(h => `${h.tagName}: ${h.textContent}`),
+      description: document.querySelector('meta[name="description"]')?.content ?? '',
+      translate: document.documentElement.getAttribute('translate'),
+      small,
+    };
+  });
+  assert.equal(facts.landmarks, 1);
+  assert.ok(facts.holds, 'the main landmark holds the demonstration and its heading');
+  assert.deepEqual(facts.headings, ['H1: Vedení tepla tyčemi různého průřezu']);
+  assert.match(facts.description, /^Ukázka vedení tepla .{40,}/);
+  assert.equal(facts.translate, 'no');
+  assert.deepEqual(facts.small, []);
+  // A tenfold run: the readings and the live region change; still nothing.
+  await setSlider(page, 'Rychlost animace', 2);
+  await page.click('button.vt-button');
+  await waitReading(page, 'Čas ohřevu dolní tyče', '3,00 s', 10000);
+  assert.deepEqual(await axeViolations(page), [], 'axe after a run');
+  assert.deepEqual(errors, []);
   await page.close();
 });
 

@@ -208,12 +208,20 @@ int main() {
                         DefaultAction(client, it->second) == L"Stisknout";
         Check(ok, Say("focusable push button \"", b, "\" with the default action \"Stisknout\""));
     }
-    Check(drawn.size() == 7, "nothing else is drawn for clients (" + std::to_string(drawn.size()) + ")");
+    // The title picture says the title; a client reading the window from
+    // its start meets it first.
+    const std::wstring title = L"Vedení tepla tyčemi různého průřezu";
+    const auto titled = drawn.find(title);
+    Check(titled != drawn.end() && Role(client, titled->second) == ROLE_SYSTEM_GRAPHIC &&
+              (State(client, titled->second) & STATE_SYSTEM_READONLY) &&
+              !(State(client, titled->second) & STATE_SYSTEM_FOCUSABLE),
+          Say("graphic \"", title, "\""));
+    Check(drawn.size() == 8, "nothing else is drawn for clients (" + std::to_string(drawn.size()) + ")");
     VARIANT first;
     VariantInit(&first);
-    Check(client->accNavigate(NAVDIR_FIRSTCHILD, Id(CHILDID_SELF), &first) == S_OK &&
-              (first.vt == VT_DISPATCH || first.vt == VT_I4),
-          "navigation to the first child");
+    Check(client->accNavigate(NAVDIR_FIRSTCHILD, Id(CHILDID_SELF), &first) == S_OK && first.vt == VT_I4 &&
+              Name(client, first.lVal) == title,
+          Say("navigation to the first child, \"", title, "\""));
     VariantClear(&first);
     VARIANT past;
     VariantInit(&past);

@@ -246,6 +246,7 @@ const TBadLayout BadLayouts[] = {
     {"UnknownColour", LABEL1(R"("Color": "clPink")"), "TBADFORM: Label1.Color: unknown colour \"clPink\""},
     {"UnknownFontKey", LABEL1(R"("Font": {"Size": 3})"), "TBADFORM: Label1.Font: unknown font property \"Size\""},
     {"BadFontHeight", LABEL1(R"("Font": {"Height": 0})"), "TBADFORM: Label1.Font: font height out of range"},
+    {"HeadingLevel", LABEL1(R"("AccessibleHeading": 7)"), "TBADFORM: Label1.AccessibleHeading: a heading level is 0 to 6, not 7"},
     {"UnknownAlignment", LABEL1(R"("Alignment": "taMiddle")"), "TBADFORM: Label1.Alignment: unknown alignment"},
     {"MissingHandler",
      R"({"Class": "TBadForm", "Controls": [{"Name": "Button1", "Class": "TButton", "OnClick": "Button1Click"}]})",

@@ -57,6 +57,7 @@ private:
     void Paint(const std::vector<TRect>& areas);
     void RepaintAll();
     void ProxyChanged();
+    bool Calm() const;
     void DrawnTabStopsChanged();
 
     TControl& FControl;

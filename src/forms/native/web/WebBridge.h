@@ -28,12 +28,13 @@ VT_JS(void, js_create_group_box, (int id, int parent), { VT.createGroupBox(id, p
 VT_JS(void, js_create_button, (int id, int parent), { VT.createButton(id, parent); })
 VT_JS(void, js_create_slider, (int id, int parent), { VT.createSlider(id, parent); })
 VT_JS(void, js_create_proxy, (int id, int parent), { VT.createProxy(id, parent); })
-VT_JS(void, js_set_proxy_role, (int id, int role, int live), { VT.setProxyRole(id, role, !!live); })
+VT_JS(void, js_set_proxy_role, (int id, int role, int live, int level), { VT.setProxyRole(id, role, !!live, level); })
 VT_JS(void, js_remove, (int id), { VT.remove(id); })
 VT_JS(void, js_show_form, (int id, int visible, int maximized, const char* color),
       { VT.showForm(id, !!visible, !!maximized, UTF8ToString(color)); })
 VT_JS(void, js_set_bounds, (int id, int l, int t, int w, int h), { VT.setBounds(id, l, t, w, h); })
-VT_JS(void, js_set_text, (int id, const char* text), { VT.setText(id, UTF8ToString(text)); })
+// calm: a live reading's proxy says its text when it is announced (js_told).
+VT_JS(void, js_set_text, (int id, const char* text, int calm), { VT.setText(id, UTF8ToString(text), !!calm); })
 VT_JS(void, js_set_font, (int id, const char* name, int height, int bold), { VT.setFont(id, UTF8ToString(name), height, !!bold); })
 VT_JS(void, js_set_enabled, (int id, int on), { VT.setEnabled(id, !!on); })
 VT_JS(void, js_set_visible, (int id, int on), { VT.setVisible(id, !!on); })
@@ -47,6 +48,7 @@ VT_JS(void, js_set_drawn_tab_stops, (const int* ids, int n),
 VT_JS(void, js_set_name, (int id, const char* name), { VT.setName(id, UTF8ToString(name)); })
 VT_JS(void, js_set_value_text, (int id, const char* text), { VT.setValueText(id, UTF8ToString(text)); })
 VT_JS(void, js_announce, (int id, const char* text), { VT.announce(id, UTF8ToString(text)); })
+VT_JS(void, js_told, (int id), { VT.told(id); })
 
 // Painting and texts (paint.js, fonts.js).
 VT_JS(int, js_begin_paint, (int id, const int* rects, int n),

@@ -17,7 +17,8 @@ enum class TTabStopEvent : int { FocusLost = 0, FocusCame = 1, KeyDown = 2, KeyU
 // The keys a drawn tab stop takes, as the framework's key messages name them.
 enum class TTabStopKey : int { Space = int(LK_SPACE), Enter = int(LK_RETURN) };
 // What a graphic control's proxy element is to assistive technology.
-enum class TProxyRole : int { Text = 0, PictureButton = 1, Picture = 2 };
+// A heading (of its level) is the window's title or a part's.
+enum class TProxyRole : int { Text = 0, PictureButton = 1, Picture = 2, Heading = 3 };
 // A slider's keys, as the classic track bar takes them.
 enum class TSliderKey : int { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, Home = 4, End = 5 };
 
@@ -36,14 +37,14 @@ inline constexpr TBridgeName BridgeNames[] = {
     VT_BRIDGE_NAME(TabStopEvent, KeyDown),   VT_BRIDGE_NAME(TabStopEvent, KeyUp),
     VT_BRIDGE_NAME(TabStopKey, Space),      VT_BRIDGE_NAME(TabStopKey, Enter),
     VT_BRIDGE_NAME(ProxyRole, Text),        VT_BRIDGE_NAME(ProxyRole, PictureButton),
-    VT_BRIDGE_NAME(ProxyRole, Picture),
+    VT_BRIDGE_NAME(ProxyRole, Picture),     VT_BRIDGE_NAME(ProxyRole, Heading),
     VT_BRIDGE_NAME(SliderKey, LineUp),      VT_BRIDGE_NAME(SliderKey, LineDown),
     VT_BRIDGE_NAME(SliderKey, PageUp),      VT_BRIDGE_NAME(SliderKey, PageDown),
     VT_BRIDGE_NAME(SliderKey, Home),        VT_BRIDGE_NAME(SliderKey, End),
 };
 #undef VT_BRIDGE_NAME
 // Every enumerator above is in the table once.
-static_assert(std::size(BridgeNames) == 5 + 4 + 2 + 3 + 6);
+static_assert(std::size(BridgeNames) == 5 + 4 + 2 + 4 + 6);
 
 // The program's callbacks the script calls (WebCallbacks.cpp, exported as
 // _vt_<name>), which the script names in bridge.js.

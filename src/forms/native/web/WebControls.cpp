@@ -104,7 +104,8 @@ void TWebControl::Changed(unsigned what) {
     if (what & chTabOrder) DrawnTabStopsChanged();
     if (!FWin) {
         if (what & (chAccessible | chText | chCursor)) ProxyChanged();
-        if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+        if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), Calm());
+        if ((what & chAnnounce) && FControl.AccessibleLive()) js_told(FId);
         if (what & chVisible) js_set_visible(FId, FControl.Visible());
         if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
         return;
@@ -112,7 +113,7 @@ void TWebControl::Changed(unsigned what) {
     if (what & chEnabled) js_set_enabled(FId, FControl.Enabled());
     if (what & chFont) js_set_font(FId, FControl.Font().Name.c_str(), FControl.Font().Height, FControl.Font().Bold);
     if (what & chCursor) js_set_cursor(FId, FWin->CurrentCursor() == TCursor::crHandPoint);
-    if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str());
+    if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), false);
     if ((what & chState) && FBar) js_set_slider(FId, FBar->Min(), FBar->Max(), FBar->Position(), FBar->Frequency());
     if (!FForm && (what & chVisible)) js_set_visible(FId, FControl.Visible());
     if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
@@ -132,6 +133,16 @@ void TWebControl::Changed(unsigned what) {
     if ((what & (chColor | chState)) && FPaints) RepaintAll();
 }
 
+// A live reading on a shown form is announced calmly after each change
+// (TAnnouncer), and its proxy says the new text only then: a text that
+// changed with every timer event would raise assistive technology's events
+// as often, and Orca in Firefox, flooded, drops the live region's sentences.
+bool TWebControl::Calm() const {
+    const TControl* top = &FControl;
+    while (top->Parent()) top = top->Parent();
+    return FControl.AccessibleLive() && FControl.Visible() && top->Visible() && !FControl.Loading();
+}
+
 // The drawn controls the keyboard reaches come after the windowed ones, as
 // on the desktop: their proxies take the focus.
 void TWebControl::DrawnTabStopsChanged() {
@@ -141,17 +152,19 @@ void TWebControl::DrawnTabStopsChanged() {
     js_set_drawn_tab_stops(ids.data(), int(ids.size()));
 }
 
-// What a graphic control is to assistive technology: a text (live or not),
-// a picture that answers clicks (a button), another picture. A layout sets
-// the flags and binds the events after making the control and tells
-// nobody, so this is asked again when its form is shown.
+// What a graphic control is to assistive technology: a heading, a text
+// (live or not), a picture that answers clicks (a button), another picture.
+// A layout sets the flags and binds the events after making the control
+// and tells nobody, so this is asked again when its form is shown.
 void TWebControl::ProxyChanged() {
     if (FWin) return;
     using web::TProxyRole;
-    const TProxyRole role = dynamic_cast<TLabel*>(&FControl)                             ? TProxyRole::Text
+    const int level = FControl.AccessibleHeading();
+    const TProxyRole role = level > 0                                                    ? TProxyRole::Heading
+                            : dynamic_cast<TLabel*>(&FControl)                           ? TProxyRole::Text
                             : dynamic_cast<TImage*>(&FControl) && FControl.OnClick ? TProxyRole::PictureButton
                                                                                    : TProxyRole::Picture;
-    js_set_proxy_role(FId, int(role), FControl.AccessibleLive());
+    js_set_proxy_role(FId, int(role), FControl.AccessibleLive(), level);
 }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {

@@ -10,9 +10,12 @@
 
 namespace native {
 
-// A live reading (a label), and a drawn control that answers clicks.
+// A live reading (a label), a drawn control that answers clicks, and a
+// picture that says something (a title's): the rest of what is drawn is
+// decoration or said by a reading.
 bool IsReading(const TControl& c);
 bool IsDrawnButton(const TControl& c);
+bool IsNamedPicture(const TControl& c);
 // The form's children MSAA clients see, in creation order; child id i is
 // the (i-1)th. The set is fixed once the form is loaded, so ids stay.
 std::vector<TControl*> AccessibleChildren(const TWinControl& form);

@@ -1,10 +1,11 @@
 // A form's client area to MSAA clients, through our own IAccessible: its
 // windowed children are the system's objects of their windows, its live
 // readings static texts named by what they show, its pictures that answer
-// clicks push buttons. The events clients hear of them are raised where the
+// clicks push buttons, its pictures with a name (the title) graphics. The events clients hear of them are raised where the
 // drawn controls change (Win32AccessibilityEvents.cpp).
 #include "forms/Application.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/native/Inbound.h"
 #include "forms/native/Native.h"
@@ -19,12 +20,15 @@ namespace native {
 
 bool IsReading(const TControl& c) { return c.AccessibleLive() && dynamic_cast<const TLabel*>(&c); }
 bool IsDrawnButton(const TControl& c) { return !c.IsWindowed() && bool(c.OnClick); }
+bool IsNamedPicture(const TControl& c) {
+    return dynamic_cast<const TImage*>(&c) && !c.OnClick && !c.AccessibleName().empty();
+}
 
 std::vector<TControl*> AccessibleChildren(const TWinControl& form) {
     std::vector<TControl*> list;
     for (int i = 0; i < form.ControlCount(); ++i) {
         TControl* c = form.Controls(i);
-        if (c->IsWindowed() || IsReading(*c) || IsDrawnButton(*c)) list.push_back(c);
+        if (c->IsWindowed() || IsReading(*c) || IsDrawnButton(*c) || IsNamedPicture(*c)) list.push_back(c);
     }
     return list;
 }
@@ -144,7 +148,10 @@ public:
         if (HRESULT hr = Child(child, c); hr != S_OK) return hr;
         if (c && c->IsWindowed()) return Delegate(c, [&](IAccessible* a, VARIANT self) { return a->get_accRole(self, out); });
         out->vt = VT_I4;
-        out->lVal = !c ? ROLE_SYSTEM_CLIENT : IsReading(*c) ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_PUSHBUTTON;
+        out->lVal = !c                  ? ROLE_SYSTEM_CLIENT
+                    : IsReading(*c)       ? ROLE_SYSTEM_STATICTEXT
+                    : IsNamedPicture(*c)  ? ROLE_SYSTEM_GRAPHIC
+                                          : ROLE_SYSTEM_PUSHBUTTON;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
@@ -160,7 +167,7 @@ public:
         } else {
             if (!c->Visible() || !IsWindowVisible(FHwnd)) s |= STATE_SYSTEM_INVISIBLE;
             if (!c->Enabled()) s |= STATE_SYSTEM_UNAVAILABLE;
-            if (IsReading(*c)) s |= STATE_SYSTEM_READONLY;
+            if (IsReading(*c) || IsNamedPicture(*c)) s |= STATE_SYSTEM_READONLY;
             if (c->TabStop()) s |= STATE_SYSTEM_FOCUSABLE;
             if (c->Focused()) s |= STATE_SYSTEM_FOCUSED;
         }

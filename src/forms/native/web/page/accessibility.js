@@ -1,7 +1,8 @@
 // Assistive technology: a graphic control is painted on its parent's
 // canvas and has a proxy element there, unseen and letting the pointer
-// through, that says what it is; names and value texts; the form's live
-// region; drawn controls the keyboard reaches.
+// through, that says what it is (a heading is an element of its level,
+// with its text); names and value texts; the form's live region; drawn
+// controls the keyboard reaches.
 
 // The readings' calm sentence (the framework's announcer), unseen.
 VT.addAnnouncer = function (form) {
@@ -19,11 +20,18 @@ VT.announce = function (id, text) {
 };
 
 VT.createProxy = function (id, parentId) {
-  var el = document.createElement('div');
-  el.className = 'vt-proxy';
+  var el = VT.proxyElement(id, 'div');
   el._role = -1;
   el._live = false;
   el._tabStop = false;
+  VT.els[id] = el;
+  VT.parentOf(parentId).appendChild(el);
+};
+
+// A proxy's element of the tag, listening as every proxy does.
+VT.proxyElement = function (id, tag) {
+  var el = document.createElement(tag);
+  el.className = 'vt-proxy';
   // Only a picture button listens for clicks (set in setProxyRole): to
   // screen readers an element that listens is "clickable", a text included.
   el._click = function () { VT.program.clicked(id); };
@@ -42,18 +50,34 @@ VT.createProxy = function (id, parentId) {
     e.preventDefault();
     VT.program.tab_stop(id, E.KeyUp, keys[e.key]);
   });
+  return el;
+};
+
+// The proxy as an element of another tag (a heading's), in its place.
+VT.retag = function (id, tag) {
+  var old = VT.els[id];
+  if (old.tagName === tag.toUpperCase()) return old;
+  var el = VT.proxyElement(id, tag);
+  ['_role', '_live', '_tabStop', '_name', '_text', '_l', '_t', '_w', '_h'].forEach(function (k) { el[k] = old[k]; });
+  el.style.cssText = old.style.cssText;
+  if (old.tabIndex >= 0 && old.hasAttribute('tabindex')) el.tabIndex = old.tabIndex;
+  if (old.parentNode) old.parentNode.replaceChild(el, old);
   VT.els[id] = el;
-  VT.parentOf(parentId).appendChild(el);
+  return el;
 };
 
 // What a proxy is may change after it is made (a layout binds the events
 // and sets the flags after creating the control).
-VT.setProxyRole = function (id, role, live) {
-  var el = VT.els[id];
-  if (!el || (el._role === role && el._live === live)) return;
-  var R = VT.ProxyRole;
+VT.setProxyRole = function (id, role, live, level) {
+  var el = VT.els[id], R = VT.ProxyRole;
+  if (!el || (el._role === role && el._live === live && el._level === level)) return;
+  // A heading is h1 to h6, the rest a div; one that stops being a heading
+  // goes back to a div.
+  el = VT.retag(id, role === R.Heading ? 'h' + level : 'div');
+  el._level = level;
   el._role = role;
   el._live = live;
+  VT.proxyText(el);
   el.removeAttribute('aria-live');
   el.removeAttribute('aria-atomic');
   el.removeAttribute('tabindex');
@@ -63,6 +87,8 @@ VT.setProxyRole = function (id, role, live) {
   else el.removeEventListener('click', el._click);
   if (role === R.PictureButton) {
     el.setAttribute('role', 'button');
+  } else if (role === R.Heading) {
+    el.removeAttribute('role');
   } else if (role === R.Picture) {
     VT.pictureRole(el);
   } else if (live) {
@@ -94,6 +120,17 @@ VT.setName = function (id, name) {
   el._name = name;
   if (name) el.setAttribute('aria-label', name); else el.removeAttribute('aria-label');
   if (el._role === VT.ProxyRole.Picture) VT.pictureRole(el);
+  VT.proxyText(el);
+};
+
+// A proxy's text: what it shows; a heading's its name where it has one (a
+// picture of a title), as text rather than a label, for whatever reads
+// the page.
+VT.proxyText = function (el) {
+  var heading = el._role === VT.ProxyRole.Heading, text = heading && el._name ? el._name : el._text || '';
+  if (heading) el.removeAttribute('aria-label');
+  else if (el._name && el.getAttribute('aria-label') !== el._name) el.setAttribute('aria-label', el._name);
+  if (el.textContent !== text) el.textContent = text;
 };
 VT.setValueText = function (id, text) {
   var el = VT.els[id];

@@ -22,7 +22,7 @@ var VT = {
   PointerEvent: vtNamed('PointerEvent', { Entered: 0, Moved: 1, Pressed: 2, Released: 3, Left: 4 }),
   TabStopEvent: vtNamed('TabStopEvent', { FocusLost: 0, FocusCame: 1, KeyDown: 2, KeyUp: 3 }),
   TabStopKey: vtNamed('TabStopKey', { Space: 0x20, Enter: 0x0d }),
-  ProxyRole: vtNamed('ProxyRole', { Text: 0, PictureButton: 1, Picture: 2 }),
+  ProxyRole: vtNamed('ProxyRole', { Text: 0, PictureButton: 1, Picture: 2, Heading: 3 }),
   SliderKey: vtNamed('SliderKey', { LineUp: 0, LineDown: 1, PageUp: 2, PageDown: 3, Home: 4, End: 5 }),
 
   // The program's texts (TApplication's, set by the program): setProgram.

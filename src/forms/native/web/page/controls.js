@@ -178,16 +178,22 @@ VT.place = function (el) {
   el.style.width = el._w + 'px';
   el.style.height = el._h + 'px';
 };
-VT.setText = function (id, text) {
+// calm: a live reading's, which its proxy says once it is told (VT.told).
+VT.setText = function (id, text, calm) {
   var el = VT.els[id];
   if (!el) return;
   if (el._caption) { el._caption.text.textContent = text; VT.drawCaption(el); }
-  else if (el.className === 'vt-proxy') el.textContent = text;
+  else if (el.className === 'vt-proxy') { el._text = text; if (!calm) VT.proxyText(el); }
   if (VT.testing.onText) VT.testing.onText(el, text);
+};
+VT.told = function (id) {
+  var el = VT.els[id];
+  if (el && el.className === 'vt-proxy') VT.proxyText(el);
 };
 VT.setFont = function (id, name, height, bold) {
   var el = VT.els[id];
-  if (!el) return;
+  // A proxy's text is never seen: it keeps the page's legible size.
+  if (!el || el.className === 'vt-proxy') return;
   el.style.font = VT.font(name, height, bold);
   if (el._caption) { el._caption.font = VT.font(name, height, bold); VT.drawCaption(el); }
 };

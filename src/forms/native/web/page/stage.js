@@ -9,9 +9,12 @@ VT.dpr = 1;
 VT.scale = function () { return VT.fit * VT.dpr; };
 
 VT.init = function () {
+  // The page's main landmark holds the demonstration and what goes with it.
+  VT.landmark = document.createElement('main');
+  document.body.appendChild(VT.landmark);
   VT.stage = document.createElement('div');
   VT.stage.id = 'vt-stage';
-  document.body.appendChild(VT.stage);
+  VT.landmark.appendChild(VT.stage);
   // Full screen from a button in the black margin where there is room, and
   // from a double click or tap on the black, as pages of this kind offer it.
   var full = document.createElement('button');
@@ -28,7 +31,7 @@ VT.init = function () {
   svg.appendChild(corners);
   full.appendChild(svg);
   full.addEventListener('click', VT.toggleFullscreen);
-  document.body.appendChild(full);
+  VT.landmark.appendChild(full);
   VT.fullButton = full;
   VT.programTextsChanged();
   document.body.addEventListener('dblclick', function (e) { if (e.target === document.body) VT.toggleFullscreen(); });
@@ -149,6 +152,6 @@ VT.halt = function () {
   b.addEventListener('click', function () { location.reload(); });
   end.appendChild(p);
   end.appendChild(b);
-  document.body.appendChild(end);
+  VT.landmark.appendChild(end);
   b.focus();
 };

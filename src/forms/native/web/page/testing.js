@@ -13,6 +13,12 @@ VT.testing = {
   fit: function () { return VT.fit; },
   // The form's live region (its calm sentence).
   announcer: function () { return VT.els[VT.main]._announce; },
+  // What the control of this accessible name shows now (its proxy says a
+  // live reading's text only once the live region has told of it).
+  shown: function (name) {
+    for (var id in VT.els) if (VT.els[id]._name === name) return VT.els[id]._text;
+    return undefined;
+  },
   // How many ticks a slider's element has under it.
   ticks: function (slider) { return slider._ticks.children.length; },
   // The recording is playing, and how long it is once decoded (s, or 0).
