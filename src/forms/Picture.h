@@ -8,10 +8,15 @@
 
 class TPicture {
 public:
-    // Decodes a JPEG or a BMP; throws EInvalidGraphic naming `name`.
+    // Decodes a JPEG, a PNG or a BMP; throws EInvalidGraphic naming `name`.
     void LoadFromBytes(std::span<const unsigned char> bytes, const std::string& name);
-    // Loads the embedded picture resource `name`; throws when it is missing.
+    // Loads the embedded picture resource `name`, with its drawings for
+    // denser screens (LargerName) where the executable has them; throws
+    // when it is missing or a drawing is not of its scale's size.
     void LoadFromResource(const std::string& name);
+    // "title.jpg", 2, ".png" -> "title_2x.png"
+    static std::string LargerName(const std::string& name, int scale, const std::string& extension);
+    static constexpr int MaxScale = 4;
     void Assign(const TPicture& other) { FData = other.FData; FName = other.FName; }
     void Clear() { FData.reset(); FName.clear(); }
 

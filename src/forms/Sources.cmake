@@ -12,6 +12,8 @@
 set(FORMS_MEDIA_SOURCES
   media/Jpeg.cpp
   media/Bmp.cpp
+  media/Inflate.cpp
+  media/Png.cpp
   media/Wave.cpp
 )
 set(FORMS_CORE_SOURCES
@@ -22,6 +24,7 @@ set(FORMS_CORE_SOURCES
   Label.cpp
   Shape.cpp
   Picture.cpp
+  PictureScale.cpp
   Image.cpp
   Button.cpp
   GroupBox.cpp

@@ -7,8 +7,10 @@ add_executable(forms_core_test
   FormsComponentTest.cpp
   FormsEventsTest.cpp
   FormsKeyboardTest.cpp
+  PictureScaleTest.cpp
 )
-target_link_libraries(forms_core_test PRIVATE forms Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+find_package(ZLIB REQUIRED)  # packs the pictures of PictureScaleTest
+target_link_libraries(forms_core_test PRIVATE forms Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest ZLIB::ZLIB)
 # Helpers shared by the test programs (support/).
 target_include_directories(forms_core_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 gtest_discover_tests(forms_core_test DISCOVERY_TIMEOUT 60

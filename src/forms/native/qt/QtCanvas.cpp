@@ -2,6 +2,8 @@
 // captions that change a hundred times a second.
 #include "forms/native/qt/QtBackend.h"
 
+#include "forms/PictureScale.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -219,9 +221,20 @@ public:
     }
 
     void Draw(int x, int y, const TBitmapData& picture, const TRect& source) override {
-        const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                           picture.Width * 4, QImage::Format_ARGB32);
-        FPainter.drawImage(QPoint(x, y), image, ToQRect(source));
+        const TPictureChoice drawn = PictureForScale(picture, FScaled ? FPainter.device()->devicePixelRatioF() : 1.0);
+        const TBitmapData& b = *drawn.Bitmap;
+        QImage image(reinterpret_cast<const uchar*>(b.Pixels.data()), b.Width, b.Height, b.Width * 4,
+                     QImage::Format_ARGB32);
+        const int k = drawn.Scale;
+        if (k == 1) {
+            FPainter.drawImage(QPoint(x, y), image, ToQRect(source));
+            return;
+        }
+        // The painter's scale maps layout pixels to device pixels; the
+        // drawing's own pixels are k to a layout pixel.
+        image.setDevicePixelRatio(k);
+        FPainter.drawImage(QRectF(x, y, source.Width(), source.Height()), image,
+                           QRectF(source.Left * k, source.Top * k, source.Width() * k, source.Height() * k));
     }
 
 private:

@@ -60,11 +60,12 @@ VT_JS(void, js_text, (const char* font, const char* color, int x, int y, const c
       { VT.text(UTF8ToString(font), UTF8ToString(color), x, y, UTF8ToString(text), cl, ct, cw, ch); })
 VT_JS(double, js_text_width, (const char* font, const char* text), { return VT.textWidth(UTF8ToString(font), UTF8ToString(text)); })
 VT_JS(int, js_text_height, (const char* font), { var a = VT.ascent(UTF8ToString(font)); return a[0] + a[1]; })
-VT_JS(void, js_draw, (const char* key, int w, int h, const void* pixels, int x, int y, int sl, int st, int sw, int sh), {
-    var k = UTF8ToString(key);
-    var p = VT.pictures.get(k) || VT.picture(k, w, h, HEAPU8.subarray(pixels, pixels + 4 * w * h));
-    VT.draw(p, x, y, sl, st, sw, sh);
+VT_JS(void, js_draw, (const char* key, int w, int h, const void* pixels, int x, int y, int sl, int st, int sw, int sh, int k), {
+    var name = UTF8ToString(key);
+    var p = VT.pictures.get(name) || VT.picture(name, w, h, HEAPU8.subarray(pixels, pixels + 4 * w * h));
+    VT.draw(p, x, y, sl, st, sw, sh, k);
 })
+VT_JS(double, js_scale, (), { return VT.scale(); })
 
 // Timers (timers.js), sound (sound.js), regional settings (regional.js).
 VT_JS(void, js_start_timer, (int id, int ms), { VT.startTimer(id, ms); })

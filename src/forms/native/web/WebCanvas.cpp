@@ -3,6 +3,7 @@
 #include "WebBackend.h"
 #include "WebBridge.h"
 
+#include "forms/PictureScale.h"
 #include "forms/Text.h"
 
 #include <cstdint>
@@ -35,12 +36,16 @@ int TWebCanvas::TextWidth(const TFont& font, const std::string& text) { return T
 
 void TWebCanvas::Draw(int x, int y, const TBitmapData& picture, const TRect& source) {
     if (picture.Empty()) return;
+    // The drawing made for the page's scale or the next above it; the page
+    // scales it to the device pixels.
+    const TPictureChoice drawn = PictureForScale(picture, js_scale());
+    const TBitmapData& b = *drawn.Bitmap;
     // The page keeps each picture once, by its contents.
     std::uint32_t hash = 2166136261u;
-    for (std::uint32_t p : picture.Pixels) hash = (hash ^ p) * 16777619u;
-    const std::string key = std::to_string(picture.Width) + "x" + std::to_string(picture.Height) + ":" + std::to_string(hash);
-    js_draw(key.c_str(), picture.Width, picture.Height, picture.Pixels.data(), x, y, source.Left, source.Top,
-            source.Width(), source.Height());
+    for (std::uint32_t p : b.Pixels) hash = (hash ^ p) * 16777619u;
+    const std::string key = std::to_string(b.Width) + "x" + std::to_string(b.Height) + ":" + std::to_string(hash);
+    js_draw(key.c_str(), b.Width, b.Height, b.Pixels.data(), x, y, source.Left, source.Top, source.Width(),
+            source.Height(), drawn.Scale);
 }
 
 }  // namespace native

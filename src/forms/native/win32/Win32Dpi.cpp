@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/native/Native.h"
 #include "forms/native/win32/Win32Backend.h"
+#include "forms/PictureScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,15 +227,19 @@ void PaintScaledText(HDC dc, const TFont& font, int x, int y, const std::wstring
 
 void DrawScaledPicture(HDC dc, int x, int y, const TBitmapData& picture, const TRect& source, POINT origin) {
     static std::vector<TScaledPicture> cache;  // the program shows a few small pictures
-    const std::uint64_t hash = HashOf(picture);
+    // The drawing made for this scale or the next above it, resampled to
+    // the device size unless it is that size already.
+    const TBitmapData& drawn = *PictureForScale(picture, double(CurrentDpi) / USER_DEFAULT_SCREEN_DPI).Bitmap;
+    const std::uint64_t hash = HashOf(drawn);
     auto it = std::find_if(cache.begin(), cache.end(), [&](const TScaledPicture& e) {
-        return e.Picture == &picture && e.Hash == hash && e.Dpi == CurrentDpi;
+        return e.Picture == &drawn && e.Hash == hash && e.Dpi == CurrentDpi;
     });
     if (it == cache.end()) {
         const int w = std::max(1, MulDiv(picture.Width, CurrentDpi, USER_DEFAULT_SCREEN_DPI));
         const int h = std::max(1, MulDiv(picture.Height, CurrentDpi, USER_DEFAULT_SCREEN_DPI));
         if (cache.size() >= 16) cache.erase(cache.begin());
-        cache.push_back({&picture, hash, CurrentDpi, w, h, Resample(picture, w, h)});
+        cache.push_back({&drawn, hash, CurrentDpi, w, h,
+                         w == drawn.Width && h == drawn.Height ? drawn.Pixels : Resample(drawn, w, h)});
         it = cache.end() - 1;
     }
     // The part of the scaled picture under the device pixels of `source`.

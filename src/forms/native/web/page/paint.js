@@ -75,10 +75,11 @@ VT.picture = function (key, w, h, pixels) {
   }
   return p;
 };
-VT.draw = function (p, x, y, sl, st, sw, sh) {
+// `p` is the picture's drawing at k times its layout size.
+VT.draw = function (p, x, y, sl, st, sw, sh, k) {
   var c = VT.cur, r = VT.snap(x, y, sw, sh);
-  c.imageSmoothingEnabled = r[2] !== sw || r[3] !== sh;
-  c.drawImage(p, sl, st, sw, sh, r[0], r[1], r[2], r[3]);
+  c.imageSmoothingEnabled = r[2] !== sw * k || r[3] !== sh * k;
+  c.drawImage(p, sl * k, st * k, sw * k, sh * k, r[0], r[1], r[2], r[3]);
 };
 
 // Soon, in a task of its own: the paints an event left pending. Ahead of
