@@ -7,6 +7,7 @@
   px.py diff FILE1 FILE2 X Y W H       -> how many pixels in the box differ between the two
   px.py bbox FILE R,G,B                -> X Y W H of all pixels of that colour (nothing if none)
   px.py mad FILE1 FILE2 X Y W H        -> mean absolute difference of the two in the box, per channel (0..255)
+  px.py mad-at FILE X Y PICTURE        -> the same between PICTURE (a PPM) and FILE's box of its size at X Y
 
 Coordinates are screen pixels; boxes are clipped to the picture.
 """
@@ -98,6 +99,17 @@ def main(argv):
             s, e = (y * width + x0) * 3, (y * width + x1) * 3
             total += sum(abs(p - q) for p, q in zip(a[s:e], b[s:e]))
         print("%.2f" % (total / max(1, 3 * (x1 - x0) * (y1 - y0))))
+    elif cmd == "mad-at":
+        width, height, a = load(argv[2])
+        x, y = int(argv[3]), int(argv[4])
+        w, h, b = load(argv[5])
+        if x < 0 or y < 0 or x + w > width or y + h > height:
+            sys.exit("px.py: the picture does not fit in the screenshot there")
+        total = 0
+        for row in range(h):
+            s = ((y + row) * width + x) * 3
+            total += sum(abs(p - q) for p, q in zip(a[s : s + w * 3], b[row * w * 3 : (row + 1) * w * 3]))
+        print("%.2f" % (total / (3 * w * h)))
     elif cmd == "bbox":
         width, height, px = load(argv[2])
         want = bytes(rgb(argv[3]))
