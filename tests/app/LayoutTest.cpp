@@ -146,7 +146,7 @@ TEST(EmbeddedResources, ListedOnesAreCarriedWhole) {
         ASSERT_TRUE(carried);
         EXPECT_TRUE(std::equal(carried->begin(), carried->end(), expected.begin(), expected.end()));
     }
-    EXPECT_EQ(listed, 10);
+    EXPECT_EQ(listed, 28);  // 10, and each of the six pictures drawn at 2x, 3x and 4x
 
     EXPECT_FALSE(FindResourceData("RCDATA", "tform1"));
     EXPECT_FALSE(FindResourceData("PICTURE", "TFORM1"));
@@ -278,6 +278,10 @@ TEST(MainWindowLayout, ShapesPicturesButtonsAndSliders) {
         // Every picture is as large as its control.
         EXPECT_EQ(row.image->Picture().Width(), row.image->Width());
         EXPECT_EQ(row.image->Picture().Height(), row.image->Height());
+        // ...and has its drawings for denser screens.
+        std::vector<int> scales;
+        for (const auto& l : row.image->Picture().Bitmap()->Larger) scales.push_back(l.Scale);
+        EXPECT_EQ(scales, (std::vector<int>{2, 3, 4}));
         EXPECT_EQ(row.image->Cursor(), row.cursor);
         EXPECT_EQ(row.image->AutoSize(), row.autoSize);
         EXPECT_EQ(bool(row.image->OnClick), row.clickable);
