@@ -304,6 +304,127 @@ test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no s
   await page.close();
 });
 
+// Every paint of a canvas, with the animation frame it came in (null:
+// outside any), and the page's own count of frames, from now on.
+function countPaints(page) {
+  return page.evaluate(() => {
+    window.paints = [];
+    window.frames = 0;
+    VT.testing.onPaint = (id, frame) => paints.push([id, frame]);
+    const count = () => { ++frames; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+}
+// After the next two animation frames (the page paints in the first).
+const twoFrames = page => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+// No canvas twice in one frame, and none outside a frame.
+function assertOncePerFrame(paints) {
+  const seen = new Set();
+  for (const [id, frame] of paints) {
+    assert.notEqual(frame, null, `canvas ${id} painted outside an animation frame`);
+    assert.ok(!seen.has(`${id} ${frame}`), `canvas ${id} painted twice in the frame of ${frame} ms`);
+    seen.add(`${id} ${frame}`);
+  }
+  return new Set(paints.map(p => p[1])).size;
+}
+
+test('the page paints at most once an animation frame, whatever number of timer events fell due', async () => {
+  const { page, errors } = await open();
+  await countPaints(page);
+  // Twenty timer events fall due in one task (the page's clock in the
+  // test's hand): no paint in it, one at the next frame, with all of them.
+  const during = await page.evaluate(() => {
+    let now = performance.now();
+    performance.now = () => now;
+    const wake = VT.testing.holdTimers();
+    document.querySelector('button.vt-button').click();  // Start
+    paints.length = 0;
+    for (let i = 0; i < 20; ++i) { now += 10; wake(); }
+    return paints.length;
+  });
+  assert.equal(during, 0);
+  await twoFrames(page);
+  const held = await page.evaluate(() => paints);
+  assert.equal(assertOncePerFrame(held), 1, JSON.stringify(held));
+  assert.equal(await reading(page, 'Čas ohřevu horní tyče'), '0,20 s');
+  await page.close();
+
+  // A tenfold run on the browser's own timer: the bars and readings change
+  // on every event, the canvas at most once a frame.
+  const run = await open();
+  await countPaints(run.page);
+  await setSlider(run.page, 'Rychlost animace', 2);
+  await run.page.click('button.vt-button');
+  await waitReading(run.page, 'Čas ohřevu horní tyče', '3,00 s', 10000);
+  const { paints, frames } = await run.page.evaluate(() => ({ paints, frames }));
+  const painted = assertOncePerFrame(paints);
+  assert.ok(painted > 0 && painted <= frames, `${painted} frames painted of ${frames}`);
+  assert.deepEqual([...errors, ...run.errors], []);
+  await run.page.close();
+});
+
+// A page hidden as a browser hides a tab that is not in front: another
+// page brought in front of it. Returns show(), which brings it back.
+async function hide(page) {
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+  return async () => {
+    await page.bringToFront();
+    await other.close();
+    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 5000 });
+  };
+}
+
+test('a hidden page paints nothing; shown again it reads as a run never hidden, at the same simulated time', async (t) => {
+  // WebKitGTK's driver keeps one page at a time: nothing to put in front.
+  if (kind === 'webkit') { t.diagnostic('no second page in WebKitGTK'); return; }
+  // Two runs on the same clock and the same timer events (the test's), one
+  // of them hidden through the middle: its paints there, and what it shows
+  // at the end (the canvas's pixels, the readings' texts).
+  async function run(hidden) {
+    const { page, errors } = await open();
+    await countPaints(page);
+    await page.evaluate(() => {
+      window.now = performance.now();
+      performance.now = () => now;
+      window.wake = VT.testing.holdTimers();
+      document.querySelector('button.vt-button').click();  // Start
+    });
+    // `ms` of the run, a timer event each 10 ms; then one wake-up a second
+    // late, as a hidden page's timer wakes (the timer makes up ten events).
+    const steps = ms => page.evaluate(ms => {
+      for (let t = 0; t < ms; t += 10) { now += 10; wake(); }
+      now += 1000;
+      wake();
+    }, ms);
+    await steps(800);
+    await twoFrames(page);
+    const show = hidden ? await hide(page) : null;
+    const before = await page.evaluate(() => paints.length);
+    await steps(700);
+    await sleep(300);
+    const middle = await page.evaluate(from => paints.slice(from), before);
+    if (show) await show();
+    await twoFrames(page);
+    const end = await page.evaluate(() => {
+      const c = VT.testing.mainCanvas(), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let hash = 0;
+      for (let i = 0; i < d.length; ++i) hash = (hash * 31 + d[i]) | 0;
+      return { hash, shown: ['Teplota horní tyče', 'Čas ohřevu horní tyče', 'Teplota dolní tyče', 'Čas ohřevu dolní tyče'].map(VT.testing.shown) };
+    });
+    assertOncePerFrame(await page.evaluate(() => paints));
+    assert.deepEqual(errors, []);
+    await page.close();
+    return { middle, ...end };
+  }
+  const seen = await run(false), hidden = await run(true);
+  assert.ok(seen.middle.length > 0, 'the page in front painted nothing');
+  assert.deepEqual(hidden.middle, [], 'the hidden page painted');
+  assert.deepEqual(hidden.shown, seen.shown);
+  assert.equal(hidden.hash, seen.hash, 'the canvas differs from the run that was never hidden');
+});
+
 test('through a timer that wakes late, as Firefox\'s does, simulated time stays wall time (the page\'s clock in the test\'s hand)', async () => {
   const { page, errors } = await open();
   const shown = await page.evaluate(() => {
@@ -348,7 +469,9 @@ test('Pauza holds the run, Pokračovat goes on, Reset starts again', async () =>
   const buttons = await page.$$('button.vt-button');
   await buttons[0].click();
   // Mid-run by the run's own clock, however busy the machine.
-  await page.waitForFunction(() => /^1,\d\d s$/.test(document.querySelector('[aria-label="Čas ohřevu horní tyče"]').textContent),
+  // (The reading as the program sets it: its proxy says it only with the
+  // live region's sentences, seconds apart.)
+  await page.waitForFunction(() => /^1,\d\d s$/.test(VT.testing.shown('Čas ohřevu horní tyče')),
                              { timeout: 10000, polling: 50 });
   await buttons[1].click();
   assert.equal(await caption(page, 1), 'Pokračovat');

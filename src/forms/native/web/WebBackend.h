@@ -45,12 +45,13 @@ public:
     TControl& Control() const { return FControl; }
 
     void Invalidate(const TRect& r) override;
-    void PaintNow(const std::vector<TRect>& areas, bool) override { Paint(areas); }
+    // At the next frame, with whatever else falls due before it.
+    void PaintNow(const std::vector<TRect>& areas, bool) override;
     void Changed(unsigned what) override;
     void PaintPending();
 
     static TWebControl* Find(int id);
-    // The paints events left pending, in a task of their own.
+    // The paints events left pending, at the page's animation frame.
     static void PaintAllPending();
 
 private:

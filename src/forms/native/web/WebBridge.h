@@ -54,7 +54,8 @@ VT_JS(void, js_told, (int id), { VT.told(id); })
 VT_JS(int, js_begin_paint, (int id, const int* rects, int n),
       { return VT.beginPaint(id, Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * n))) ? 1 : 0; })
 VT_JS(void, js_end_paint, (), { VT.endPaint(); })
-VT_JS(void, js_schedule_paint, (), { VT.soon(VT.program.paint_pending); })
+// paint_pending at the page's next animation frame.
+VT_JS(void, js_schedule_paint, (), { VT.requestFrame(); })
 VT_JS(void, js_fill_rect, (int l, int t, int w, int h, const char* color), { VT.fillRect(l, t, w, h, UTF8ToString(color)); })
 VT_JS(void, js_text, (const char* font, const char* color, int x, int y, const char* text, int cl, int ct, int cw, int ch),
       { VT.text(UTF8ToString(font), UTF8ToString(color), x, y, UTF8ToString(text), cl, ct, cw, ch); })

@@ -1,5 +1,7 @@
 // Each control's element on the page, kept in step with the control; what
-// a form or group box paints, gathered and painted in a task of its own.
+// a form or group box paints, gathered and painted at the page's next
+// animation frame: timer events fall due 100 times a second, a display
+// shows 60 frames or fewer, and a hidden page none.
 #include "WebBackend.h"
 #include "WebBridge.h"
 
@@ -13,6 +15,7 @@
 #include "forms/TrackBar.h"
 #include "forms/native/Inbound.h"
 
+#include <algorithm>
 #include <map>
 
 namespace native {
@@ -49,9 +52,18 @@ TWebControl* TWebControl::Find(int id) {
 }
 
 void TWebControl::Invalidate(const TRect& r) {
-    if (!FPaints) return;
+    if (!FPaints || r.Empty()) return;
+    // Several timer events go into one frame: an area already pending (a
+    // reading's, again and again) is painted once.
+    for (const TRect& p : FPending)
+        if (p.Contains(r)) return;
+    std::erase_if(FPending, [&](const TRect& p) { return r.Contains(p); });
     FPending.push_back(r);
     SchedulePaint();
+}
+
+void TWebControl::PaintNow(const std::vector<TRect>& areas, bool) {
+    for (const TRect& r : areas) Invalidate(r);
 }
 
 void TWebControl::Paint(const std::vector<TRect>& areas) {

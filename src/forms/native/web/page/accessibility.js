@@ -16,7 +16,18 @@ VT.addAnnouncer = function (form) {
 };
 VT.announce = function (id, text) {
   var el = VT.els[id];
-  if (el && el._announce) el._announce.textContent = text;
+  if (el && el._announce) VT.setTextOf(el._announce, text);
+};
+
+// An element's text, in the text node it already has: nothing is written
+// while it stays the same, and a change is one node's data, not a new node.
+VT.setTextOf = function (el, text) {
+  var node = el.firstChild;
+  if (node && node === el.lastChild && node.nodeType === Node.TEXT_NODE) {
+    if (node.data !== text) node.data = text;
+  } else if (el.textContent !== text) {
+    el.textContent = text;
+  }
 };
 
 VT.createProxy = function (id, parentId) {
@@ -130,7 +141,7 @@ VT.proxyText = function (el) {
   var heading = el._role === VT.ProxyRole.Heading, text = heading && el._name ? el._name : el._text || '';
   if (heading) el.removeAttribute('aria-label');
   else if (el._name && el.getAttribute('aria-label') !== el._name) el.setAttribute('aria-label', el._name);
-  if (el.textContent !== text) el.textContent = text;
+  VT.setTextOf(el, text);
 };
 VT.setValueText = function (id, text) {
   var el = VT.els[id];

@@ -107,7 +107,12 @@ VT.addCaption = function (el, holder) {
   el.appendChild(c);
   el._caption = { canvas: c, text: t, font: VT.font('MS Sans Serif', 13, false) };
 };
+// At the next frame, once however often it changes before it.
 VT.drawCaption = function (el) {
+  VT.captionsDue.add(el);
+  VT.requestFrame();
+};
+VT.drawCaptionNow = function (el) {
   var cap = el._caption, c = cap.canvas, text = cap.text.textContent;
   var group = !!el._legend, w = el._w || 0, h = el._h || 0;
   // Inside a button's 2-pixel border; over the whole of a group box.

@@ -114,7 +114,38 @@ VT.textWidth = function (font, text) {
   return w;
 };
 
-// A text on the open paint's canvas (paint.js), clipped, at the scale.
+// An outline glyph in a colour at the scale and at the pen's phase (where
+// in its device pixel the pen stands), drawn once on a canvas of its own
+// as the canvas itself would draw it there; later texts copy it, as they
+// copy the bitmap glyphs. A reading's characters are few: a dozen glyphs
+// serve every frame of a run.
+VT.outlineGlyphs = new Map();
+VT.outlineGlyph = function (font, color, ch, s, fx, fy) {
+  var key = font + '\u0000' + color + '\u0000' + ch + '\u0000' + s + '\u0000' + fx + '\u0000' + fy;
+  var g = VT.outlineGlyphs.get(key);
+  if (g !== undefined) return g;
+  var m = VT.measure(font, ch);
+  // Two device pixels to spare around the ink, for the smoothing.
+  var left = Math.ceil(m.actualBoundingBoxLeft * s) + 2, up = Math.ceil(m.actualBoundingBoxAscent * s) + 2;
+  var w = left + Math.ceil(m.actualBoundingBoxRight * s) + 3, h = up + Math.ceil(m.actualBoundingBoxDescent * s) + 3;
+  g = { canvas: null, left: left, up: up };
+  if (w > 0 && h > 0 && ch.trim()) {
+    var c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    var x2 = c.getContext('2d');
+    x2.setTransform(s, 0, 0, s, left + fx, up + fy);
+    x2.font = font;
+    x2.fillStyle = color;
+    x2.textBaseline = 'alphabetic';
+    x2.fillText(ch, 0, 0);
+    g.canvas = c;
+  }
+  VT.outlineGlyphs.set(key, g);
+  return g;
+};
+
+// A text on the open paint's canvas (paint.js), clipped, at the scale:
+// each character a glyph drawn once (VT.glyph, VT.outlineGlyph).
 VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
   var c = VT.cur;
   var r = VT.snap(cl, ct, cw, ch), s = VT.scale();
@@ -122,22 +153,20 @@ VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
   c.beginPath();
   c.rect(r[0], r[1], r[2], r[3]);
   c.clip();
-  c.setTransform(s, 0, 0, s, 0, 0);
-  c.font = font;
-  c.fillStyle = color;
-  c.textBaseline = 'alphabetic';
   var base = y + VT.ascent(font)[0];
   var st = VT.strike(font);
-  if (st && s !== 1) c.font = VT.outlineStandIn(st);
-  for (var ch of text) {
-    var cp = ch.codePointAt(0), g = st && st.glyphs[cp];
+  var outline = st && s !== 1 ? VT.outlineStandIn(st) : font;
+  var py = base * s, iy = Math.floor(py), fy = py - iy;
+  for (var chr of text) {
+    var cp = chr.codePointAt(0), g = st && st.glyphs[cp];
     if (g && s === 1) {
       var img = VT.glyph(st, cp, color);
       if (img) c.drawImage(img, x + g[1], base - g[2]);
     } else {
-      c.fillText(ch, x, base);
+      var px = x * s, ix = Math.floor(px), o = VT.outlineGlyph(outline, color, chr, s, px - ix, fy);
+      if (o.canvas) c.drawImage(o.canvas, ix - o.left, iy - o.up);
     }
-    x += g ? g[0] : VT.advance(font, ch);
+    x += g ? g[0] : VT.advance(font, chr);
   }
   c.restore();
 };

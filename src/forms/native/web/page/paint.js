@@ -31,6 +31,7 @@ VT.snap = function (l, t, w, h) {
 VT.beginPaint = function (id, rects) {
   var c = VT.canvases[id];
   if (!c) return false;
+  if (VT.testing.onPaint) VT.testing.onPaint(id, VT.frameTime);
   var ctx = c.ctx;
   ctx.save();
   ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -82,11 +83,32 @@ VT.draw = function (p, x, y, sl, st, sw, sh, k) {
   c.drawImage(p, sl * k, st * k, sw * k, sh * k, r[0], r[1], r[2], r[3]);
 };
 
-// Soon, in a task of its own: the paints an event left pending. Ahead of
-// the page's loading where the browser can say so: while Chromium reads a
-// long document (the one-file page's recording) a plain timeout waits for
-// the end of it, and the first frame with it.
-VT.soon = function (fn) {
-  if (window.scheduler && scheduler.postTask) scheduler.postTask(fn, { priority: 'user-blocking' });
-  else setTimeout(fn, 0);
+// Painting at the display's frames: everything invalidated since the last
+// frame (by any number of timer events) goes into one paint at the next
+// animation frame, the buttons' and group boxes' captions included. A
+// hidden page gets no frames and paints nothing until it is shown again.
+VT.frameRequested = false;
+VT.frameTime = null;  // the frame being painted (its rAF time), or null
+VT.captionsDue = new Set();
+VT.requestFrame = function () {
+  if (VT.frameRequested || VT.halted) return;
+  VT.frameRequested = true;
+  if (!document.hidden) requestAnimationFrame(VT.frame);
+};
+// Firefox still gives a hidden page a frame now and then: it waits too.
+document.addEventListener('visibilitychange', function () {
+  if (!document.hidden && VT.frameRequested) requestAnimationFrame(VT.frame);
+});
+VT.frame = function (t) {
+  if (!VT.frameRequested || document.hidden) return;
+  VT.frameRequested = false;
+  VT.frameTime = t;
+  try {
+    var due = Array.from(VT.captionsDue);
+    VT.captionsDue.clear();
+    due.forEach(VT.drawCaptionNow);
+    VT.program.paint_pending();
+  } finally {
+    VT.frameTime = null;
+  }
 };

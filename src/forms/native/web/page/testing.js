@@ -39,7 +39,10 @@ VT.testing = {
   },
   heldTimers: null,
   // Hooks: onWake(timer id) before each timer's wake-up; onText(element,
-  // text) on each text the program sets.
+  // text) on each text the program sets; onPaint(canvas's control id,
+  // the animation frame's time or null outside a frame) as a paint of a
+  // form's or group box's canvas opens.
   onWake: null,
   onText: null,
+  onPaint: null,
 };
