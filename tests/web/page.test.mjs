@@ -418,7 +418,7 @@ function pictureAt(page, x, y, scale, drawing, one) {
   }, x, y, scale, drawing, one);
 }
 
-test('at device pixel ratio 2 and 3 each picture, and each commentary look under the pointer, is its drawing for that scale, not the 1x picture scaled up', async () => {
+test('at device pixel ratio 2 and 3 each picture, and each commentary look under the pointer, is its drawing for that scale, not the 1x picture scaled up', async (t) => {
   for (const scale of [2, 3]) {
     const { page, errors } = await open({ width: 800, height: 450, scale });
     const expectPicture = async (what, stem, x, y) => {
@@ -429,6 +429,7 @@ test('at device pixel ratio 2 and 3 each picture, and each commentary look under
         if (m[0] <= SAME_AS_DRAWING) break;
         await sleep(50);
       }
+      t.diagnostic(`${scale}: ${what}: ${m[0].toFixed(2)} from ${stem}_${scale}x, ${m[1].toFixed(2)} from the upscale`);
       assert.ok(m[0] <= SAME_AS_DRAWING && m[1] >= UNLIKE_UPSCALE,
                 `${scale}: ${what} differs from ${stem}_${scale}x by ${m[0].toFixed(2)} (allowed ${SAME_AS_DRAWING}), from ${stem}.${ext} scaled up by ${m[1].toFixed(2)} (at least ${UNLIKE_UPSCALE})`);
     };
