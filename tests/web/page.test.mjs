@@ -508,6 +508,69 @@ test('the picture buttons light up under the pointer and go back when it leaves'
   await page.close();
 });
 
+// The pictures at device pixel ratio 2 and 3: each is its drawing for that
+// scale (assets/<name>_<scale>x.*), not the 1x picture scaled up; under the
+// pointer too. Mean difference per channel (0..255) allowed from the
+// drawing, and the least by which it must differ from the upscale.
+const SAME_AS_DRAWING = 1.5, UNLIKE_UPSCALE = 3;
+const assets = fileURLToPath(new URL('../../assets/', import.meta.url));
+const asset = stem => {
+  const file = fs.readdirSync(assets).find(f => f.startsWith(stem + '.'));
+  const type = file.endsWith('.png') ? 'image/png' : file.endsWith('.bmp') ? 'image/bmp' : 'image/jpeg';
+  return `data:${type};base64,${fs.readFileSync(path.join(assets, file)).toString('base64')}`;
+};
+// [mean difference from the drawing, from the 1x picture scaled up smoothly]
+// of the main canvas's device pixels where the picture at layout (x, y) lies.
+function pictureAt(page, x, y, scale, drawing, one) {
+  return page.evaluate(async (x, y, scale, drawing, one) => {
+    const load = src => new Promise((ok, no) => { const i = new Image(); i.onload = () => ok(i); i.onerror = no; i.src = src; });
+    const [big, small] = [await load(drawing), await load(one)];
+    const w = big.width, h = big.height;
+    const pixels = (img, smooth) => {
+      const c = document.createElement('canvas');
+      c.width = w; c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = smooth;
+      g.imageSmoothingQuality = 'low';
+      g.drawImage(img, 0, 0, w, h);
+      return g.getImageData(0, 0, w, h).data;
+    };
+    const shown = VT.testing.mainCanvas().getContext('2d').getImageData(x * scale, y * scale, w, h).data;
+    const mad = d => { let t = 0; for (let i = 0; i < d.length; ++i) if (i % 4 !== 3) t += Math.abs(d[i] - shown[i]); return t / (w * h * 3); };
+    return [mad(pixels(big, false)), mad(pixels(small, true))];
+  }, x, y, scale, drawing, one);
+}
+
+test('at device pixel ratio 2 and 3 each picture, and each commentary look under the pointer, is its drawing for that scale, not the 1x picture scaled up', async (t) => {
+  for (const scale of [2, 3]) {
+    const { page, errors } = await open({ width: 800, height: 450, scale });
+    const expectPicture = async (what, stem, x, y) => {
+      const ext = stem === 'close' ? 'bmp' : 'jpg';
+      let m;
+      for (let i = 0; i < 20; ++i) {  // a hover look comes with the next paint
+        m = await pictureAt(page, x, y, scale, asset(`${stem}_${scale}x`), asset(stem));
+        if (m[0] <= SAME_AS_DRAWING) break;
+        await sleep(50);
+      }
+      t.diagnostic(`${scale}: ${what}: ${m[0].toFixed(2)} from ${stem}_${scale}x, ${m[1].toFixed(2)} from the upscale`);
+      assert.ok(m[0] <= SAME_AS_DRAWING && m[1] >= UNLIKE_UPSCALE,
+                `${scale}: ${what} differs from ${stem}_${scale}x by ${m[0].toFixed(2)} (allowed ${SAME_AS_DRAWING}), from ${stem}.${ext} scaled up by ${m[1].toFixed(2)} (at least ${UNLIKE_UPSCALE})`);
+    };
+    await page.mouse.move(400, 420);
+    for (const [what, stem, x, y] of [['the title', 'title', 8, 8], ['the close glyph', 'close', 786, 8],
+                                      ['Komentář', 'kom', 696, 40], ['its stop', 'kom_nop', 696, 80]])
+      await expectPicture(what, stem, x, y);
+    for (const [what, lit, stem, x, y] of [['Komentář', 'kom_cer', 'kom', 696, 40], ['its stop', 'kom_cer_nop', 'kom_nop', 696, 80]]) {
+      await page.mouse.move(...await at(page, x + 10, y + 10));
+      await expectPicture(`${what} under the pointer`, lit, x, y);
+      await page.mouse.move(400, 420);
+      await expectPicture(`${what}, the pointer gone`, stem, x, y);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
 test('a tap on Komentář plays the recording through the sound server; the stop button silences it', async () => {
   assert.ok(capture && fs.existsSync(capture), 'VT_CAPTURE names no recording of the sound server (tests/web/page-tests makes one)');
   const { page, errors } = await open({ width: 800, height: 450, touch: true });
