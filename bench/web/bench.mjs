@@ -160,7 +160,7 @@ async function throttled(browser, name, rate) {
     }
     let start = null;
     VT.testing.onText = function (el, text) {
-      if (start === null || !el || el.getAttribute('aria-label') !== 'Čas ohřevu horní tyče' || text !== '3,00 s') return;
+      if (start === null || !el || el.getAttribute('aria-label') !== 'Čas ohřevu horní tyče' || !/^3[,.]00 s$/.test(text)) return;
       const wall = (performance.now() - start) / 1000;
       start = null;
       VT.testing.onText = null;

@@ -660,7 +660,9 @@ test('Tab goes round the controls in their order; keys move a slider and press a
   await page.keyboard.press(' ');
   await page.waitForFunction(() => VT.testing.soundPlaying(), { timeout: 10000 });
   await page.focus('[aria-label="Zastavit komentář"]');
-  assert.equal(await mark(), unmarked);
+  // The mark goes at the next frame.
+  await page.waitForFunction(before => VT.testing.mainCanvas().getContext('2d').getImageData(693, 37, 1, 1).data.slice(0, 3).join(',') === before,
+                             { timeout: 2000 }, unmarked);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !VT.testing.soundPlaying(), { timeout: 2000 });
   assert.deepEqual(errors, []);

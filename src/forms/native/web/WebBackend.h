@@ -58,6 +58,7 @@ private:
     void Paint(const std::vector<TRect>& areas);
     void RepaintAll();
     void ProxyChanged();
+    void NameChanged();
     bool Calm() const;
     void DrawnTabStopsChanged();
 
@@ -68,6 +69,15 @@ private:
     TTrackBar* const FBar;
     const bool FPaints;
     std::vector<TRect> FPending;
+    // What the page was last told of the proxy and the name.
+    struct TProxy {
+        int Role = -1;
+        bool Live = false;
+        int Level = 0;
+        bool operator==(const TProxy&) const = default;
+    } FProxy;
+    std::string FName;
+    bool FNamed = false;
 };
 
 // A timer's setInterval, by id (WebTimer.cpp).

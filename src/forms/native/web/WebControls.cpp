@@ -119,7 +119,7 @@ void TWebControl::Changed(unsigned what) {
         if (what & chText) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), Calm());
         if ((what & chAnnounce) && FControl.AccessibleLive()) js_told(FId);
         if (what & chVisible) js_set_visible(FId, FControl.Visible());
-        if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
+        if (what & (chText | chAccessible)) NameChanged();
         return;
     }
     if (what & chEnabled) js_set_enabled(FId, FControl.Enabled());
@@ -128,7 +128,7 @@ void TWebControl::Changed(unsigned what) {
     if ((what & chText) && !FForm) js_set_text(FId, Cp1250ToUtf8(FControl.Caption()).c_str(), false);
     if ((what & chState) && FBar) js_set_slider(FId, FBar->Min(), FBar->Max(), FBar->Position(), FBar->Frequency());
     if (!FForm && (what & chVisible)) js_set_visible(FId, FControl.Visible());
-    if (what & (chText | chAccessible)) js_set_name(FId, Cp1250ToUtf8(FControl.AccessibleName()).c_str());
+    if (what & (chText | chAccessible)) NameChanged();
     // A slider says its value in words (the cross-section in cm²).
     if ((what & chAccessible) && FBar) js_set_value_text(FId, FControl.AccessibleValue().c_str());  // UTF-8 already
     // The readings' calm sentence, in the form's live region.
@@ -176,7 +176,20 @@ void TWebControl::ProxyChanged() {
                             : dynamic_cast<TLabel*>(&FControl)                           ? TProxyRole::Text
                             : dynamic_cast<TImage*>(&FControl) && FControl.OnClick ? TProxyRole::PictureButton
                                                                                    : TProxyRole::Picture;
-    js_set_proxy_role(FId, int(role), FControl.AccessibleLive(), level);
+    // Asked again with each of a reading's texts: the page hears of a change.
+    const TProxy proxy{int(role), FControl.AccessibleLive(), level};
+    if (proxy == FProxy) return;
+    FProxy = proxy;
+    js_set_proxy_role(FId, proxy.Role, proxy.Live, proxy.Level);
+}
+
+// A reading's name comes again with each of its texts: the page hears of a change.
+void TWebControl::NameChanged() {
+    const std::string& name = FControl.AccessibleName();
+    if (FNamed && name == FName) return;
+    FNamed = true;
+    FName = name;
+    js_set_name(FId, Cp1250ToUtf8(name).c_str());
 }
 
 std::unique_ptr<TNativeControl> CreateControl(TControl& control) {

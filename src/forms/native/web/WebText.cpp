@@ -6,13 +6,24 @@
 #include "forms/Text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace native {
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
-    // Whole pixels: each character's advance, rounded, as drawn.
+    // A reading's label measures its text on every timer event, among few
+    // texts: each is measured on the page once.
+    static std::unordered_map<std::string, TTextSize> measured;
     const std::string css = CssFont(font);
-    return {int(js_text_width(css.c_str(), Cp1250ToUtf8(text).c_str())), js_text_height(css.c_str())};
+    std::string key = css;
+    key += '\0';
+    key += text;
+    auto it = measured.find(key);
+    if (it != measured.end()) return it->second;
+    // Whole pixels: each character's advance, rounded, as drawn.
+    const TTextSize size{int(js_text_width(css.c_str(), Cp1250ToUtf8(text).c_str())), js_text_height(css.c_str())};
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {

@@ -71,13 +71,18 @@ VT.glyph = function (st, cp, color) {
     c = document.createElement('canvas');
     c.width = g[3]; c.height = g[4];
     var x2 = c.getContext('2d');
+    // The colour as the canvas reads it (#rrggbb), its ink put in at once.
     x2.fillStyle = color;
+    var rgb = parseInt(x2.fillStyle.slice(1), 16), img = x2.createImageData(g[3], g[4]), d = img.data;
     var pitch = Math.ceil(g[3] / 8);
     for (var y = 0; y < g[4]; ++y)
       for (var x = 0; x < g[3]; ++x) {
         var byte = parseInt(g[5].substr(2 * (y * pitch + (x >> 3)), 2), 16);
-        if (byte & (0x80 >> (x & 7))) x2.fillRect(x, y, 1, 1);
+        if (!(byte & (0x80 >> (x & 7)))) continue;
+        var i = 4 * (y * g[3] + x);
+        d[i] = rgb >> 16; d[i + 1] = rgb >> 8 & 255; d[i + 2] = rgb & 255; d[i + 3] = 255;
       }
+    x2.putImageData(img, 0, 0);
   }
   st.drawn.set(key, c);
   return c;
@@ -174,11 +179,14 @@ VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
 // The fonts as faces of the page, once. The browser decodes their data
 // itself: a loop over half a megabyte in a script run once is slow.
 VT.fontsLoading = null;
+// Each face in a task of its own: a face's data is a long string to hand over.
 VT.loadFonts = function () {
-  if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f) {
-    var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
-    document.fonts.add(face);
-    return face.load();
+  if (!VT.fontsLoading) VT.fontsLoading = Promise.all(VT_FONTS.map(function (f, i) {
+    return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () {
+      var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
+      document.fonts.add(face);
+      return face.load();
+    });
   }));
   return VT.fontsLoading;
 };

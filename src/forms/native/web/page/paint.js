@@ -104,6 +104,7 @@ VT.frame = function (t) {
   VT.frameRequested = false;
   VT.frameTime = t;
   try {
+    VT.wakeFrameTimers();
     var due = Array.from(VT.captionsDue);
     VT.captionsDue.clear();
     due.forEach(VT.drawCaptionNow);

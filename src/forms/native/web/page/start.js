@@ -1,12 +1,13 @@
 // The start: the stage before the module runs, and the fonts before the
 // layout measures its first text.
 
-// While the module downloads and compiles off the main thread, the page
-// can already decode the fonts and ask for the decimal separator (the
-// browser's first Intl call loads its locale data, some tens of ms).
+// While the module downloads and compiles, the page can already hand the
+// fonts to the browser and ask for the decimal separator (the browser's
+// first Intl call loads its locale data, some tens of ms): each in a task
+// of its own, so that none of them holds the main thread for long.
 setTimeout(function () {
-  VT.decimalSeparator();
   if (typeof VT_FONTS !== 'undefined') VT.loadFonts();
+  setTimeout(VT.decimalSeparator, 0);
 }, 0);
 
 Module.preRun = Module.preRun || [];

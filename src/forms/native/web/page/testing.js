@@ -27,7 +27,7 @@ VT.testing = {
   // The page has fetched a resource from outside the module.
   fetchedOutside: function () { return !!(VT.outsideBytes && VT.outsideBytes.size); },
   // How many of the program's timers are running.
-  runningTimers: function () { return Object.keys(VT.timers).length + (VT.testing.heldTimers ? VT.testing.heldTimers.size : 0); },
+  runningTimers: function () { return Object.keys(VT.intervals).length + (VT.testing.heldTimers ? VT.testing.heldTimers.size : 0); },
 
   // The timers the program starts from now on wake only when the test says:
   // returns wake(), which wakes each of them once.
