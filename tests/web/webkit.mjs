@@ -166,10 +166,11 @@ const CATCHER = `if (!window.__vtCaught) {
 // fn(...args) in the page, its promise awaited; errors since the last call
 // come back beside its value. fn's text is part of the script: the page's
 // policy forbids eval, WebDriver's own scripts it lets run.
+// A string is a script of its own, as in puppeteer; its value is not returned.
 const evaluating = fn => `var done = arguments[arguments.length - 1], args = [].slice.call(arguments, 0, -1);
 ${CATCHER}
 var drain = function () { return window.__vtCaught.splice(0); };
-Promise.resolve().then(function () { return (${fn}).apply(null, args); })
+Promise.resolve().then(function () { return (${typeof fn === 'string' ? `function () { ${fn}\n}` : fn}).apply(null, args); })
   .then(function (v) { done({ value: v === undefined ? null : v, errors: drain() }); },
         function (e) { done({ thrown: String(e) + (e && e.stack ? '\\n' + e.stack : ''), errors: drain() }); });`;
 
