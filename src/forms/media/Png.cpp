@@ -32,6 +32,17 @@ std::uint32_t Crc32(const unsigned char* p, std::size_t n) {
     return c ^ 0xFFFFFFFFu;
 }
 
+// Out of line: the decoder refuses in many places, and each message built
+// where it is thrown would be code of its own.
+[[noreturn]] [[gnu::noinline]] void Refuse(const std::string& name, const std::string& reason) {
+    throw EInvalidGraphic(name + ": " + reason);
+}
+[[noreturn]] [[gnu::noinline]] void Refuse(const std::string& name, const char* reason) {
+    Refuse(name, std::string(reason));
+}
+
+bool Is(const unsigned char* type, const char (&kind)[5]) { return std::equal(type, type + 4, kind); }
+
 int Paeth(int a, int b, int c) {
     const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -40,7 +51,7 @@ int Paeth(int a, int b, int c) {
 }  // namespace
 
 TBitmapData DecodePng(std::span<const unsigned char> bytes, const std::string& name) {
-    auto fail = [&](const std::string& reason) -> void { throw EInvalidGraphic(name + ": " + reason); };
+    auto fail = [&](const char* reason) { Refuse(name, reason); };
     if (bytes.size() < Signature.size() || !std::equal(Signature.begin(), Signature.end(), bytes.begin()))
         fail("not a PNG file (signature)");
 
@@ -56,10 +67,9 @@ TBitmapData DecodePng(std::span<const unsigned char> bytes, const std::string& n
         const unsigned char* type = &bytes[at + 4];
         const unsigned char* data = type + 4;
         if (Crc32(type, length + 4) != Be32(data + length)) fail("PNG chunk checksum mismatch");
-        const std::string kind(reinterpret_cast<const char*>(type), 4);
         const bool first = at == Signature.size();
-        if (first != (kind == "IHDR")) fail("PNG header (IHDR) not first");
-        if (kind == "IHDR") {
+        if (first != Is(type, "IHDR")) fail("PNG header (IHDR) not first");
+        if (Is(type, "IHDR")) {
             if (length != 13) fail("bad PNG header");
             width = Be32(data);
             height = Be32(data + 4);
@@ -69,23 +79,23 @@ TBitmapData DecodePng(std::span<const unsigned char> bytes, const std::string& n
             if (data[12] != 0) fail("interlaced PNG");
             const bool ok = colour == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
                                         : (depth == 8 && (colour == 0 || colour == 2 || colour == 4 || colour == 6));
-            if (!ok) fail("PNG of colour type " + std::to_string(colour) + " at " + std::to_string(depth) + " bits");
+            if (!ok) Refuse(name, "PNG of colour type " + std::to_string(colour) + " at " + std::to_string(depth) + " bits");
             if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) fail("bad PNG size");
             if (std::uint64_t(width) * height > MaxPixels) fail("PNG too large");
-        } else if (kind == "PLTE") {
+        } else if (Is(type, "PLTE")) {
             if (length % 3 != 0 || length / 3 > 256 || length == 0) fail("bad PNG palette");
             palette.clear();
             for (std::uint32_t i = 0; i < length; i += 3)
                 palette.push_back(0xFF000000u | std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 | data[i + 2]);
-        } else if (kind == "tRNS" && colour == 3) {
+        } else if (Is(type, "tRNS") && colour == 3) {
             if (length > palette.size()) fail("bad PNG transparency");
             for (std::uint32_t i = 0; i < length; ++i) palette[i] = (palette[i] & 0xFFFFFFu) | std::uint32_t(data[i]) << 24;
-        } else if (kind == "IDAT") {
+        } else if (Is(type, "IDAT")) {
             idat.insert(idat.end(), data, data + length);
-        } else if (kind == "IEND") {
+        } else if (Is(type, "IEND")) {
             ended = true;
         } else if (!(type[0] & 0x20)) {
-            fail("unknown critical PNG chunk " + kind);
+            Refuse(name, "unknown critical PNG chunk " + std::string(type, type + 4));
         }
         at += 12 + std::size_t(length);
     }
@@ -100,7 +110,7 @@ TBitmapData DecodePng(std::span<const unsigned char> bytes, const std::string& n
     try {
         raw = Inflate(idat, expected);
     } catch (const TInflateError& e) {
-        fail(std::string("PNG data: ") + e.what());
+        Refuse(name, std::string("PNG data: ") + e.what());
     }
     if (raw.size() != expected) fail("truncated PNG pixel data");
 
