@@ -28,13 +28,7 @@ else
     SETTINGS=("2 Xft.dpi:192" "3 QT_SCALE_FACTOR=3")
 fi
 WINE_BASE=$WINE_PREFIX
-# The prefixes at each DPI made before any clock runs: the first copy of a
-# fresh prefix takes longer than a program is given to show its windows.
-for setting in "${SETTINGS[@]}"; do
-    case $setting in
-        *LogPixels:*) "$E2E_DIR/../windows/at-dpi" "${setting#*LogPixels:}" "$WINE_BASE" cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
-    esac
-done
+[ -z "$WINE_PREFIX" ] || dpi_prefixes "${SETTINGS[@]}"
 
 # drawing STEM: the PPM of the drawing made for $SCALE; upscaled STEM: the
 # 1x picture scaled up to it, smoothly, as the programs did before.

@@ -44,6 +44,7 @@ fi
 # scaled_prefix DPI: from here on the Windows program runs as on a display
 # of DPI, in at-dpi's copy of its Wine prefix; the prefix itself stays at 96.
 WINE_BASE=$WINE_PREFIX
+[ -z "$WINE_PREFIX" ] || dpi_prefixes "${SETTINGS[@]}"
 scaled_prefix() {
     APP_CMD=("$E2E_DIR/../windows/at-dpi" "$1" "$WINE_BASE" "$APP")
     WINE_PREFIX=$WINE_BASE-$1
