@@ -73,8 +73,16 @@ VT.picture = function (key, w, h, pixels) {
     }
     p.getContext('2d').putImageData(img, 0, 0);
     VT.pictures.set(key, p);
+    VT.settle(p, function (b) { VT.pictures.set(key, b); });
   }
   return p;
+};
+
+// A picture drawn from a canvas is copied out of it at each draw (a
+// snapshot); from an ImageBitmap of the same pixels it is not. The bitmap
+// comes a little later, so the canvas serves until then.
+VT.settle = function (canvas, replace) {
+  if (typeof createImageBitmap === 'function') createImageBitmap(canvas).then(replace, function () {});
 };
 VT.draw = function (p, x, y, sl, st, sw, sh) {
   var c = VT.cur, r = VT.snap(x, y, sw, sh);
