@@ -108,7 +108,8 @@ document.addEventListener('visibilitychange', function () {
 });
 VT.frame = function (t) {
   if (!VT.frameRequested || document.hidden) return;
-  VT.frameRequested = false;
+  // What the timers invalidate here is painted here: frameRequested stays
+  // set until the paint is done, so they ask for no other frame.
   VT.frameTime = t;
   try {
     VT.wakeFrameTimers();
@@ -118,5 +119,7 @@ VT.frame = function (t) {
     VT.program.paint_pending();
   } finally {
     VT.frameTime = null;
+    VT.frameRequested = false;
   }
+  if (VT.frameTimers.size) VT.requestFrame();
 };
