@@ -83,6 +83,7 @@ VT.glyph = function (st, cp, color) {
         d[i] = rgb >> 16; d[i + 1] = rgb >> 8 & 255; d[i + 2] = rgb & 255; d[i + 3] = 255;
       }
     x2.putImageData(img, 0, 0);
+    VT.settle(c, function (b) { st.drawn.set(key, b); });
   }
   st.drawn.set(key, c);
   return c;
@@ -144,6 +145,7 @@ VT.outlineGlyph = function (font, color, ch, s, fx, fy) {
     x2.textBaseline = 'alphabetic';
     x2.fillText(ch, 0, 0);
     g.canvas = c;
+    VT.settle(c, function (b) { g.canvas = b; });
   }
   VT.outlineGlyphs.set(key, g);
   return g;

@@ -73,9 +73,18 @@ VT.picture = function (key, w, h, pixels) {
     }
     p.getContext('2d').putImageData(img, 0, 0);
     VT.pictures.set(key, p);
+    VT.settle(p, function (b) { VT.pictures.set(key, b); });
   }
   return p;
 };
+
+// A picture drawn from a canvas is copied out of it at each draw (a
+// snapshot); from an ImageBitmap of the same pixels it is not. The bitmap
+// comes a little later, so the canvas serves until then.
+VT.settle = function (canvas, replace) {
+  if (typeof createImageBitmap === 'function') createImageBitmap(canvas).then(replace, function () {});
+};
+
 // `p` is the picture's drawing at k times its layout size.
 VT.draw = function (p, x, y, sl, st, sw, sh, k) {
   var c = VT.cur, r = VT.snap(x, y, sw, sh);
@@ -101,7 +110,8 @@ document.addEventListener('visibilitychange', function () {
 });
 VT.frame = function (t) {
   if (!VT.frameRequested || document.hidden) return;
-  VT.frameRequested = false;
+  // What the timers invalidate here is painted here: frameRequested stays
+  // set until the paint is done, so they ask for no other frame.
   VT.frameTime = t;
   try {
     VT.wakeFrameTimers();
@@ -111,5 +121,7 @@ VT.frame = function (t) {
     VT.program.paint_pending();
   } finally {
     VT.frameTime = null;
+    VT.frameRequested = false;
   }
+  if (VT.frameTimers.size) VT.requestFrame();
 };

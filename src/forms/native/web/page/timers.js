@@ -46,11 +46,10 @@ document.addEventListener('visibilitychange', function () {
     VT.scheduleTimer(+id);
   });
 });
-// At a frame (paint.js), before its paint: each frame timer once, and the
-// next frame asked for while any runs.
+// At a frame (paint.js), before its paint: each frame timer once. The
+// next frame is asked for after the paint (VT.frame) while any runs.
 VT.wakeFrameTimers = function () {
   Array.from(VT.frameTimers).forEach(function (id) { if (VT.frameTimers.has(id)) VT.wake(id); });
-  if (VT.frameTimers.size) VT.requestFrame();
 };
 VT.wake = function (id) {
   if (VT.testing.onWake) VT.testing.onWake(id);
