@@ -167,10 +167,12 @@ const CATCHER = `if (!window.__vtCaught) {
 // come back beside its value. fn's text is part of the script: the page's
 // policy forbids eval, WebDriver's own scripts it lets run.
 // A string is a script of its own, as in puppeteer; its value is not returned.
+// { source } is a function's text made here, such as $$eval's.
+const functionText = fn => typeof fn === 'string' ? `function () { ${fn}\n}` : fn.source ?? String(fn);
 const evaluating = fn => `var done = arguments[arguments.length - 1], args = [].slice.call(arguments, 0, -1);
 ${CATCHER}
 var drain = function () { return window.__vtCaught.splice(0); };
-Promise.resolve().then(function () { return (${typeof fn === 'string' ? `function () { ${fn}\n}` : fn}).apply(null, args); })
+Promise.resolve().then(function () { return (${functionText(fn)}).apply(null, args); })
   .then(function (v) { done({ value: v === undefined ? null : v, errors: drain() }); },
         function (e) { done({ thrown: String(e) + (e && e.stack ? '\\n' + e.stack : ''), errors: drain() }); });`;
 
@@ -217,7 +219,7 @@ class WebKitPage extends EventEmitter {
   }
 
   async evaluate(fn, ...args) {
-    const r = await answer(`a script (${String(fn).slice(0, 60)})`,
+    const r = await answer(`a script (${functionText(fn).slice(0, 60)})`,
                            this.session.executeAsyncScript(evaluating(fn), ...args.map(a => a?.element ?? a)));
     if (r.errors.length) r.errors.forEach(e => this.emit('pageerror', new Error(e)));
     if ('thrown' in r) throw new Error(`in the page: ${r.thrown}`);
@@ -284,7 +286,7 @@ class WebKitPage extends EventEmitter {
   }
 
   $$eval(selector, fn, ...args) {
-    return this.evaluate(`(s, ...a) => (${fn})([...document.querySelectorAll(s)], ...a)`, selector, ...args);
+    return this.evaluate({ source: `(s, ...a) => (${fn})([...document.querySelectorAll(s)], ...a)` }, selector, ...args);
   }
 
   async waitForSelector(selector, { timeout = 30000 } = {}) {
