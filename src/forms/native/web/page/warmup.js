@@ -7,7 +7,7 @@
 // in (at 6x throttling some 70 ms for the form's); without this, the
 // first run's first two frames paid for it and fell behind real time.
 VT.WARM_FRAMES = 2;
-VT.WARM_SLICE_MS = 5;  // without requestIdleCallback
+VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
 VT.WARM_CHARACTERS = '0123456789,.-\u2212';
 // Each glyph that a text of the first frame asked for tells a look (font,
 // colour, scale and phase, or a bitmap strike and colour) to warm.
@@ -59,7 +59,7 @@ VT.warmUp = function () {
     if (!jobs) jobs = VT.warmGlyphs();
     var until = performance.now() + VT.WARM_SLICE_MS;
     do { if (jobs.length) jobs.shift()(); }
-    while (jobs.length && (deadline && deadline.timeRemaining ? deadline.timeRemaining() > 1 : performance.now() < until));
+    while (jobs.length && performance.now() < until && !(deadline && deadline.timeRemaining && deadline.timeRemaining() < 1));
     if (jobs.length) idle(glyphs); else requestAnimationFrame(touch);
   };
   // The first frame is painted; the rest waits for an idle moment after it.
