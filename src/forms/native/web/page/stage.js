@@ -112,7 +112,7 @@ VT.showForm = function (id, visible, maximized, color) {
   }
   el.style.display = visible ? 'block' : 'none';
   el.style.background = color;
-  if (visible) { VT.main = id; VT.refit(); }
+  if (visible) { VT.main = id; VT.refit(); VT.warmUp(); }
 };
 
 // A sentence of the page's own for a while, where everyone sees it and

@@ -1,0 +1,67 @@
+// After the first frame, before anyone can press Start, in idle moments:
+// the digits are drawn into the glyph caches (fonts.js) in every look a
+// text of the first frame used, ready for the readings of a run; then
+// each canvas is touched (a pixel copied onto itself: nothing visible
+// changes) in two frames running, one canvas at a time. The browser makes
+// a canvas's buffers for the compositor in the first frames it changes
+// in (at 6x throttling some 70 ms for the form's); without this, the
+// first run's first two frames paid for it and fell behind real time.
+VT.WARM_FRAMES = 2;
+VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
+VT.WARM_CHARACTERS = '0123456789,.-\u2212';
+// Each glyph that a text of the first frame asked for tells a look (font,
+// colour, scale and phase, or a bitmap strike and colour) to warm.
+VT.warmGlyphs = function () {
+  var jobs = [], seen = new Set();
+  VT.outlineGlyphs.forEach(function (g, key) {
+    var k = key.split('\u0000');
+    var look = [k[0], k[1], k[3], k[4], k[5]].join('\u0000');
+    if (seen.has(look)) return;
+    seen.add(look);
+    for (var ch of VT.WARM_CHARACTERS)
+      jobs.push(VT.outlineGlyph.bind(null, k[0], k[1], ch, +k[3], +k[4], +k[5]));
+  });
+  VT.strikes.forEach(function (st) {
+    if (!st) return;
+    new Set(Array.from(st.drawn.keys(), function (key) { return key.slice(key.indexOf(' ') + 1); })).forEach(function (color) {
+      for (var ch of VT.WARM_CHARACTERS) jobs.push(VT.glyph.bind(null, st, ch.codePointAt(0), color));
+    });
+  });
+  return jobs;
+};
+VT.warmUp = function () {
+  if (VT.warmUp.started) return;
+  VT.warmUp.started = true;
+  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
+  var ids = Object.keys(VT.canvases), i = 0, n = 0;
+  var touch = function () {
+    if (VT.halted || i >= ids.length) return;
+    var c = VT.canvases[ids[i]];
+    if (c && c.canvas.isConnected) {
+      var x = c.ctx;
+      x.save();
+      x.setTransform(1, 0, 0, 1, 0, 0);
+      x.beginPath();
+      x.rect(0, 0, 1, 1);
+      x.clip();
+      x.globalCompositeOperation = 'copy';
+      x.imageSmoothingEnabled = false;
+      x.drawImage(c.canvas, 0, 0, 1, 1, 0, 0, 1, 1);
+      x.restore();
+    }
+    if (++n >= VT.WARM_FRAMES) { n = 0; ++i; }
+    requestAnimationFrame(touch);
+  };
+  // A few glyphs an idle moment, as long as it lasts.
+  var jobs = null;
+  var glyphs = function (deadline) {
+    if (VT.halted) return;
+    if (!jobs) jobs = VT.warmGlyphs();
+    var until = performance.now() + VT.WARM_SLICE_MS;
+    do { if (jobs.length) jobs.shift()(); }
+    while (jobs.length && performance.now() < until && !(deadline && deadline.timeRemaining && deadline.timeRemaining() < 1));
+    if (jobs.length) idle(glyphs); else requestAnimationFrame(touch);
+  };
+  // The first frame is painted; the rest waits for an idle moment after it.
+  requestAnimationFrame(function () { idle(glyphs); });
+};
