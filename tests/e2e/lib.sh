@@ -54,18 +54,6 @@ unset DISPLAY WAYLAND_DISPLAY PULSE_SERVER QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SC
 printf 'autospawn = no\n' >"$E2E_TMP/client.conf"
 export PULSE_CLIENTCONFIG="$E2E_TMP/client.conf"
 
-# dpi_prefixes SETTING...: at-dpi's copies of the Wine prefix for each
-# "SCALE LogPixels:DPI" setting, made before any clock runs: the first copy of
-# a fresh prefix takes longer than a program is given to show its windows.
-dpi_prefixes() {
-    local setting
-    for setting in "$@"; do
-        case $setting in
-            *LogPixels:*) "$E2E_DIR/../windows/at-dpi" "${setting#*LogPixels:}" "$WINE_PREFIX" cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
-        esac
-    done
-}
-
 log() { echo "[$E2E_NAME] $*"; }
 
 pass() { log "PASS: $*"; }

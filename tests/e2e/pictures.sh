@@ -5,6 +5,7 @@
 # scaled up. For the Windows program the display's DPI (192, 288) in its
 # Wine prefix.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$E2E_DIR/scale.sh"
 
 SCREEN_W=2560 SCREEN_H=1600
 ASSETS=$E2E_DIR/../../assets
@@ -27,8 +28,7 @@ if [ -n "$WINE_PREFIX" ]; then
 else
     SETTINGS=("2 Xft.dpi:192" "3 QT_SCALE_FACTOR=3")
 fi
-WINE_BASE=$WINE_PREFIX
-[ -z "$WINE_PREFIX" ] || dpi_prefixes "${SETTINGS[@]}"
+dpi_prefixes "${SETTINGS[@]}"
 
 # drawing STEM: the PPM of the drawing made for $SCALE; upscaled STEM: the
 # 1x picture scaled up to it, smoothly, as the programs did before.
@@ -64,15 +64,7 @@ start_x
 for setting in "${SETTINGS[@]}"; do
     read -r SCALE how <<<"$setting"
     log "$SCALE: $how"
-    case $how in
-        Xft.dpi:*) xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${how#Xft.dpi:}
-" ;;
-        LogPixels:*)
-            APP_CMD=("$E2E_DIR/../windows/at-dpi" "${how#LogPixels:}" "$WINE_BASE" "$APP")
-            WINE_PREFIX=$WINE_BASE-${how#LogPixels:}
-            WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null ;;
-        *) export "$how" ;;
-    esac
+    use_scale "$how"
     MAIN_W=$((800 * SCALE)) MAIN_H=$((450 * SCALE))
     start_app
     point_at 0 0
@@ -91,9 +83,7 @@ for setting in "${SETTINGS[@]}"; do
         check_picture "$what, the pointer gone" "$stem" "$x" "$y"
     done
     stop_app
-    [ -z "$WINE_PREFIX" ] || WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
-    xprop -root -remove RESOURCE_MANAGER
-    unset QT_SCALE_FACTOR
+    end_scale
 done
 
 finish

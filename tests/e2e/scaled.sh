@@ -8,6 +8,7 @@
 # to the rods' ends.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$E2E_DIR/layout.sh"
+source "$E2E_DIR/scale.sh"
 
 SCREEN_W=2560 SCREEN_H=1600
 # Each region: its name, the mean difference per channel (0..255) allowed
@@ -41,15 +42,7 @@ else
     SETTINGS=("2 Xft.dpi:192" "1.5 QT_SCALE_FACTOR=1.5")
 fi
 
-# scaled_prefix DPI: from here on the Windows program runs as on a display
-# of DPI, in at-dpi's copy of its Wine prefix; the prefix itself stays at 96.
-WINE_BASE=$WINE_PREFIX
-[ -z "$WINE_PREFIX" ] || dpi_prefixes "${SETTINGS[@]}"
-scaled_prefix() {
-    APP_CMD=("$E2E_DIR/../windows/at-dpi" "$1" "$WINE_BASE" "$APP")
-    WINE_PREFIX=$WINE_BASE-$1
-    WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
-}
+dpi_prefixes "${SETTINGS[@]}"
 
 start_x
 
@@ -103,12 +96,7 @@ stop_app
 for setting in "${SETTINGS[@]}"; do
     read -r SCALE how <<<"$setting"
     log "$SCALE: $how"
-    case $how in
-        Xft.dpi:*) xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${how#Xft.dpi:}
-" ;;
-        LogPixels:*) scaled_prefix "${how#LogPixels:}" ;;
-        *) export "$how" ;;
-    esac
+    use_scale "$how"
     MAIN_W=$(scaled 800) MAIN_H=$(scaled 450)
     start_app
     cx=$(((SCREEN_W - MAIN_W) / 2)) cy=$(((SCREEN_H - MAIN_H) / 2))
@@ -139,9 +127,7 @@ for setting in "${SETTINGS[@]}"; do
     done
     compare "$SCALE, after a run" "$(window "$s" "done-$SCALE-down")" "$ref_done"
     stop_app
-    [ -z "$WINE_PREFIX" ] || WINEPREFIX=$WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null
-    xprop -root -remove RESOURCE_MANAGER
-    unset QT_SCALE_FACTOR
+    end_scale
 done
 
 finish
