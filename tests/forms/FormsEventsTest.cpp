@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/native/qt/QtTesting.h"
 #include "support/MessageHook.h"
 
 #include <chrono>
@@ -402,14 +403,16 @@ TEST(Timer, DeliversAboutOneEventPerInterval) {
     EXPECT_LE(tick.Count, 40);
 }
 
-// What a timer's handler changes is painted in one frame when it returns.
+// What a timer's handler changes is painted in one frame when it returns,
+// or at the window's next frame when it painted less than a frame ago.
 // Whatever each event changed (a bar with a border growing and shrinking, a
 // label over the bar, a reading alone, a reading with a shape on top of
-// it), the screen at the next event must be what a full repaint draws. A
-// message box opened by one event must not stop the frames of another
-// timer while it is up.
+// it), the screen at the next event, once no paint waits, must be what a
+// full repaint draws. A message box opened by one event must not stop the
+// frames of another timer while it is up.
 class TimerFrameTest : public EventTest {
 protected:
+    ~TimerFrameTest() override { native::qt::SetFramePeriod(std::chrono::nanoseconds(-1)); }
     // Found once: the search changes the form's caption.
     QWidget* Window() {
         if (!FWindow) FWindow = NativeWidgetOf(form.get());
@@ -450,7 +453,7 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
     THandler tick([&](TObject*) {
         const int n = tick.Count;
         const bool newWakeUp = std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(2);
-        if (n > 1 && newWakeUp && OnScreen() != Full() && ++mismatches <= 3)
+        if (n > 1 && newWakeUp && !native::qt::PaintWaiting(*form) && OnScreen() != Full() && ++mismatches <= 3)
             ADD_FAILURE() << "the screen after event " << n - 1 << " differs from a full repaint";
         // Most events change one label alone, as the readings do; one of
         // them has a shape on top.
@@ -473,6 +476,59 @@ TEST_F(TimerFrameTest, EachEventIsPaintedAsAFullRepaintWould) {
     EXPECT_EQ(OnScreen(), Full());
 }
 
+// Counts the paints of one widget.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+// However many timer events fall due within a frame, the window paints
+// once: the first event at once (its last paint is long past), the rest at
+// the next frame, which here never comes. A press of a native button
+// paints at once all the same, and takes what waits along.
+TEST_F(TimerFrameTest, EventsWithinAFramePaintOnceAndAPressPaintsAtOnce) {
+    form->SetBounds(0, 0, 200, 60);
+    auto* reading = Add<TLabel>(10, 10, 10, 10);
+    reading->SetFont({"Arial Narrow", 27, clWindowText, false});
+    reading->SetCaption("0");
+    auto* button = Add<TButton>(120, 10, 70, 30);
+    form->Show();
+    RunFor(50);
+    native::qt::SetFramePeriod(std::chrono::hours(1));
+    TPaintCounter window(Window());
+    TTimer timer(form.get());
+    THandler tick([&](TObject*) {
+        reading->SetCaption(std::to_string(tick.Count));
+        if (tick.Count == 30) timer.SetEnabled(false);
+    });
+    timer.OnTimer = tick.Event();
+    timer.SetInterval(10);
+    RunUntil([&] { return !timer.Enabled(); });
+    RunFor(30);
+    ASSERT_EQ(tick.Count, 30);
+    EXPECT_EQ(window.Paints, 1);
+    EXPECT_TRUE(native::qt::PaintWaiting(*form));
+    const QImage firstEvent = OnScreen();
+    EXPECT_NE(firstEvent, Full());
+
+    QWidget* b = NativeWidgetOf(button);
+    SendMouse(b, QEvent::MouseButtonPress, QPoint(5, 5));
+    RunFor(30);
+    EXPECT_FALSE(native::qt::PaintWaiting(*form));
+    EXPECT_EQ(OnScreen(), Full()) << "the press did not paint the window, or not what waited";
+    SendMouse(b, QEvent::MouseButtonRelease, QPoint(5, 5));
+    RunFor(30);
+    EXPECT_EQ(reading->Caption(), "30");
+    EXPECT_EQ(OnScreen(), Full());
+}
+
 TEST_F(TimerFrameTest, AnotherTimerKeepsPaintingWhileAMessageBoxIsUp) {
     form->SetBounds(0, 0, 200, 60);
     auto* reading = Add<TLabel>(10, 10, 10, 10);
@@ -489,7 +545,7 @@ TEST_F(TimerFrameTest, AnotherTimerKeepsPaintingWhileAMessageBoxIsUp) {
         // Looks at the screen once the other timer has moved on, then closes the box.
         QTimer::singleShot(50, [&] {
             const int from = count.Count;
-            RunUntil([&] { return count.Count >= from + 5; });
+            RunUntil([&] { return count.Count >= from + 5 && !native::qt::PaintWaiting(*form); });
             painted = OnScreen() == Full() ? reading->Caption() : "not what a full repaint draws";
             if (QWidget* box = QApplication::activeModalWidget()) box->close();
         });

@@ -128,6 +128,9 @@ QWidget* WidgetOf(const TControl* control);
 // The form's window (QtForm.cpp).
 QWidget* CreateFormWidget(TForm& form);
 void FormChanged(TForm& form, QWidget* w, unsigned what);
+// The frames a form's window paints at (QtFrameClock.h); null for another widget.
+class TFrameClock;
+TFrameClock* FrameClockOf(QWidget* window);
 // A control was placed on the form: it needs its backing store.
 void FormGetsControls(QWidget* w);
 

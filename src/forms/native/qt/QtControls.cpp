@@ -12,6 +12,7 @@
 #include "forms/native/Inbound.h"
 #include "forms/native/Native.h"
 #include "forms/native/qt/QtBackend.h"
+#include "forms/native/qt/QtFrameClock.h"
 #include "forms/native/qt/QtTesting.h"
 
 #include <QFocusEvent>
@@ -154,19 +155,14 @@ public:
     void Invalidate(const TRect& r) override {
         if (QWidget* w = FWidget.data()) w->update(ToQRect(r));
     }
-    // Qt's repaint of a widget paints what was marked in its whole window
-    // at once: marking the others first and repainting the last paints the
-    // frame in one go. Only the first mark posts a request (Qt drops the
-    // later ones), so a frame that changes one control posts none; a
-    // plain update() would take a second turn of the event loop (a wake-up,
-    // a poll, an eventfd read and write), a hundred times a second.
+    // The window paints at its next frame (QtFrameClock.h).
     void PaintNow(const std::vector<TRect>& areas, bool more) override {
         QWidget* w = FWidget.data();
         if (!w) return;
         QRegion region;
         for (const TRect& r : areas) region += ToQRect(r);
-        if (more) w->update(region);
-        else w->repaint(region);
+        if (TFrameClock* frames = FrameClockOf(w->window())) frames->Paint(*w, region, more);
+        else w->update(region);
     }
 
     void Changed(unsigned what) override {

@@ -4,6 +4,8 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/native/qt/QtBackend.h"
+#include "forms/native/qt/QtFrameClock.h"
+#include "forms/native/qt/QtTesting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,7 +48,7 @@ bool XPixel(xcb_connection_t* conn, QColor c, uint32_t& pixel) {
 
 class TFormWidget : public TControlWidget<QWidget> {
 public:
-    explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form) {
+    explicit TFormWidget(TForm& form) : TControlWidget(form, nullptr, Qt::Window), FForm(form), FFrames(*this) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         // paintEvent fills the whole form: Qt need not fill it first.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,6 +69,7 @@ public:
         xcb_clear_area(conn, 0, window, 0, 0, 0, 0);
     }
     bool ServerPainted() const { return FServerPainted; }
+    TFrameClock& Frames() { return FFrames; }
     // A control placed on the form needs the backing store again.
     void SetServerPainted(bool on) {
         if (FServerPainted == on) return;
@@ -107,6 +110,7 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::WindowActivate && !inbound::Activated(FForm)) return true;
+        if (e->type() == QEvent::UpdateRequest) FFrames.Syncing();
         return TControlWidget::event(e);
     }
     // The system asks to close the window (Alt+F4): the framework decides.
@@ -124,11 +128,22 @@ protected:
 private:
     TForm& FForm;
     bool FServerPainted = false;
+    TFrameClock FFrames;
 };
 
 }  // namespace
 
 QWidget* CreateFormWidget(TForm& form) { return new TFormWidget(form); }
+
+TFrameClock* FrameClockOf(QWidget* window) {
+    auto* fw = dynamic_cast<TFormWidget*>(window);
+    return fw ? &fw->Frames() : nullptr;
+}
+
+bool qt::PaintWaiting(const TControl& form) {
+    TFrameClock* frames = FrameClockOf(native::WidgetOf(&form));
+    return frames && frames->Waiting();
+}
 
 void FormGetsControls(QWidget* w) {
     if (auto* fw = dynamic_cast<TFormWidget*>(w)) fw->SetServerPainted(false);
