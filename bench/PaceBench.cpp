@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,18 +62,23 @@ double CpuSeconds() {
 enum Phase { Before, Running, Quiet, PhaseCount };
 
 // Paint events per widget; and per graphic control, those of the widget
-// it lies on (the form or a group box) that reach into its rectangle.
+// it lies on (the form or a group box) that reach into its rectangle. A
+// window's paint (one sync of its backing store, whatever widgets it
+// paints) is counted once: the first paint event after its update request.
 class PaintCounter : public QObject {
 public:
     Phase phase = Before;
     std::map<QWidget*, std::array<long, PhaseCount>> counts;
     std::map<QWidget*, std::vector<const TControl*>> drawnBy;
     std::map<const TControl*, std::array<long, PhaseCount>> drawn;
+    std::array<long, PhaseCount> windowPaints{};
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) FNewPass = true;
         if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
+        if (std::exchange(FNewPass, false)) ++windowPaints[phase];
         ++counts[w][phase];
         auto it = drawnBy.find(w);
         if (it == drawnBy.end()) return false;
@@ -82,6 +88,9 @@ protected:
                 ++drawn[c][phase];
         return false;
     }
+
+private:
+    bool FNewPass = true;
 };
 
 struct Options {
@@ -234,6 +243,11 @@ private:
         std::printf("RESULT paints_during_run=%ld\n", running);
         std::printf("RESULT paints_per_event=%.3f\n", events ? double(running) / double(events) : 0.0);
         std::printf("RESULT upper_rod_quiet_paints=%ld\n", quietUpper);
+        // Whole-window paints: at most one a frame of the screen.
+        const long windowPaints = FPaints.windowPaints[Running] + FPaints.windowPaints[Quiet];
+        std::printf("RESULT window_paints_per_event=%.3f\n", events ? double(windowPaints) / double(events) : 0.0);
+        std::printf("RESULT window_paints_per_s=%.2f\n", double(windowPaints) / wall);
+        std::printf("RESULT paints_per_s=%.2f\n", double(running) / wall);
         ExitProgram(0);
     }
 
