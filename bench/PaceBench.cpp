@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
@@ -248,6 +249,8 @@ private:
         std::printf("RESULT window_paints_per_event=%.3f\n", events ? double(windowPaints) / double(events) : 0.0);
         std::printf("RESULT window_paints_per_s=%.2f\n", double(windowPaints) / wall);
         std::printf("RESULT paints_per_s=%.2f\n", double(running) / wall);
+        const QScreen* screen = FWindow ? FWindow->screen() : nullptr;
+        std::printf("RESULT screen_refresh_hz=%.2f\n", screen ? screen->refreshRate() : 0.0);
         ExitProgram(0);
     }
 
