@@ -56,6 +56,17 @@ const head = (html, tags) => insert(html, charset, '\n' + tags.join('\n'));
 // leave them to guess how the Czech texts are encoded.
 const notice = (html, text) => insert(html, charset + '\n', comment(text));
 
+// The one file in ASCII only: Chromium decodes a document with any other
+// character (one is enough) at half the speed, and the recording makes it
+// 4 MB. In scripts \uXXXX, elsewhere character references (in the notices'
+// comment too, where they stay as written).
+const ASCII_NOTE = 'Letters beyond ASCII are written as &#number; (&#237; is i with an acute).\n\n';
+function ascii(html) {
+  const js = (t) => t.replace(/[^\x00-\x7f]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
+  const ref = (t) => t.replace(/[^\x00-\x7f]/gu, (c) => `&#${c.codePointAt(0)};`);
+  return html.split(/(<script\b[^>]*>[\s\S]*?<\/script>)/).map((part, i) => (i % 2 ? js(part) : ref(part))).join('');
+}
+
 // The icons, drawn from the program's own at the sizes browsers and home
 // screens ask for.
 const iconSizes = [48, 72, 96, 144, 192, 256, 512];
@@ -72,7 +83,8 @@ fs.mkdirSync(opts.out, { recursive: true });
     `<meta name="version" content="${opts.version}">`,
     `<link rel="icon" href="data:image/png;base64,${png(48).toString('base64')}">`,
   ]);
-  html = notice(html, notices + '\n\n' + licence);
+  html = notice(html, ASCII_NOTE + notices + '\n\n' + licence);
+  html = ascii(html);
   // The recording after the program's script: the parser reaches it while
   // the module compiles, and nothing reads it before the first play.
   // Gzipped, it keeps the file within what e-mail takes.

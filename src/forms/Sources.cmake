@@ -15,6 +15,7 @@ set(FORMS_MEDIA_SOURCES
   media/Inflate.cpp
   media/Png.cpp
   media/Wave.cpp
+  media/DeferredBitmap.cpp
 )
 set(FORMS_CORE_SOURCES
   Types.cpp

@@ -280,7 +280,11 @@ TEST(MainWindowLayout, ShapesPicturesButtonsAndSliders) {
         EXPECT_EQ(row.image->Picture().Height(), row.image->Height());
         // ...and has its drawings for denser screens.
         std::vector<int> scales;
-        for (const auto& l : row.image->Picture().Bitmap()->Larger) scales.push_back(l.Scale);
+        for (const auto& l : row.image->Picture().Bitmap()->Larger) {
+            scales.push_back(l.Scale);
+            // Each decodes (when first drawn) to its scale's size.
+            EXPECT_EQ(l.Bitmap->Width, row.image->Width() * l.Scale);
+        }
         EXPECT_EQ(scales, (std::vector<int>{2, 3, 4}));
         EXPECT_EQ(row.image->Cursor(), row.cursor);
         EXPECT_EQ(row.image->AutoSize(), row.autoSize);

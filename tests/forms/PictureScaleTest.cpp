@@ -4,6 +4,7 @@
 #include "forms/Picture.h"
 #include "forms/PictureScale.h"
 #include "forms/Resources.h"
+#include "forms/media/Png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -132,6 +133,55 @@ TEST(PictureDrawings, ADrawingOfTheWrongSizeNamesItself) {
     RegisterResource("PICTURE", "bad_3x.png", broken);
     EXPECT_THROW(p.LoadFromResource("bad.png"), EInvalidGraphic);
     EXPECT_TRUE(p.Empty());  // a failed load keeps what it had: nothing
+}
+
+// Most screens draw one scale: a drawing is decoded when first drawn, to
+// the pixels an eager decoding gives, once for the picture and its copies.
+TEST(PictureDrawings, DecodedWhenFirstDrawnAtTheirScale) {
+    static const auto one = SolidPng(3, 2, 0x102030), two = SolidPng(6, 4, 0x405060), four = SolidPng(12, 8, 0x708090);
+    RegisterResource("PICTURE", "late.png", one);
+    RegisterResource("PICTURE", "late_2x.png", two);
+    RegisterResource("PICTURE", "late_4x.png", four);
+    TPicture p;
+    p.LoadFromResource("late.png");
+    const auto& larger = p.Bitmap()->Larger;
+    ASSERT_EQ(larger.size(), 2u);
+    EXPECT_FALSE(larger[0].Bitmap.Decoded());
+    EXPECT_FALSE(larger[1].Bitmap.Decoded());
+    EXPECT_EQ(PictureForScale(*p.Bitmap(), 1).Bitmap, p.Bitmap());
+    EXPECT_FALSE(larger[0].Bitmap.Decoded());
+    // 3x draws the 4x drawing, and decodes nothing on the way to it.
+    TPicture copy;
+    copy.Assign(p);
+    const TPictureChoice at3 = PictureForScale(*copy.Bitmap(), 3);
+    EXPECT_EQ(at3.Scale, 4);
+    EXPECT_FALSE(larger[0].Bitmap.Decoded());
+    EXPECT_TRUE(larger[1].Bitmap.Decoded());
+    EXPECT_EQ(at3.Bitmap->Pixels, DecodePng(four, "late_4x.png").Pixels);
+    EXPECT_EQ(PictureForScale(*p.Bitmap(), 4).Bitmap, at3.Bitmap);  // decoded once
+    EXPECT_EQ(PictureForScale(*p.Bitmap(), 2).Bitmap->Pixels, DecodePng(two, "late_2x.png").Pixels);
+}
+
+// A drawing whose header is sound loads; a fault further in is thrown, naming
+// the drawing, where it is first drawn, and again on each later try.
+TEST(PictureDrawings, AFaultBeyondTheHeaderIsThrownWhereDrawn) {
+    static const auto one = SolidPng(3, 2, 0), damaged = [] {
+        auto b = SolidPng(6, 4, 0);
+        b[45] ^= 1;  // in the pixels (IDAT), past the header's 33 bytes
+        return b;
+    }();
+    RegisterResource("PICTURE", "dent.png", one);
+    RegisterResource("PICTURE", "dent_2x.png", damaged);
+    TPicture p;
+    p.LoadFromResource("dent.png");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            PictureForScale(*p.Bitmap(), 2);
+            ADD_FAILURE() << "a damaged drawing drawn";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("dent_2x.png: ", 0), 0u) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -19,11 +19,15 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// The page's files in a build's folder: vedeni-tepla.html, .js and .wasm.
+// The page's files in a build's folder: vedeni-tepla.html, .js and .wasm,
+// and what the page fetches from beside itself when first needed (the files
+// its script names in VT_OUTSIDE: the recording).
 export function pageFiles(dir) {
   const files = {};
   for (const ext of ['.html', '.js', '.wasm']) files['vedeni-tepla' + ext] = path.join(dir, 'vedeni-tepla' + ext);
   if (!fs.existsSync(files['vedeni-tepla.html'])) throw new Error(`${dir} holds no vedeni-tepla.html`);
+  const outside = /VT_OUTSIDE\s*=\s*\{([^}]*)\}/.exec(fs.readFileSync(files['vedeni-tepla.js'], 'utf8'));
+  for (const [, name] of outside ? outside[1].matchAll(/:\s*"([^"]+)"/g) : []) files[name] = path.join(dir, name);
   return files;
 }
 

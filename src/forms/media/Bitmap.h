@@ -1,8 +1,9 @@
 #pragma once
 // A decoded picture: 32-bit pixels 0xAARRGGBB, rows top to bottom.
+#include "forms/media/DeferredBitmap.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 struct TBitmapData {
@@ -10,10 +11,11 @@ struct TBitmapData {
     int Height = 0;
     std::vector<std::uint32_t> Pixels;  // Width * Height entries
     // The same picture drawn for denser screens, each Scale times the size,
-    // by rising scale; empty where only the 1x drawing exists.
+    // by rising scale; empty where only the 1x drawing exists. Each is
+    // decoded when first drawn.
     struct TLarger {
         int Scale;
-        std::shared_ptr<const TBitmapData> Bitmap;
+        TDeferredBitmap Bitmap;
     };
     std::vector<TLarger> Larger;
 

@@ -148,3 +148,15 @@ TBitmapData DecodePng(std::span<const unsigned char> bytes, const std::string& n
     }
     return out;
 }
+
+std::pair<int, int> PngSize(std::span<const unsigned char> bytes, const std::string& name) {
+    constexpr std::size_t header = Signature.size() + 8 + 13 + 4;
+    if (bytes.size() < header || !std::equal(Signature.begin(), Signature.end(), bytes.begin()))
+        Refuse(name, "not a PNG file (signature)");
+    const unsigned char* type = &bytes[Signature.size() + 4];
+    if (Be32(type - 4) != 13 || !Is(type, "IHDR")) Refuse(name, "PNG header (IHDR) not first");
+    if (Crc32(type, 4 + 13) != Be32(type + 4 + 13)) Refuse(name, "PNG chunk checksum mismatch");
+    const std::uint32_t width = Be32(type + 4), height = Be32(type + 8);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) Refuse(name, "bad PNG size");
+    return {int(width), int(height)};
+}

@@ -8,7 +8,9 @@
 // first run's first two frames paid for it and fell behind real time.
 VT.WARM_FRAMES = 2;
 VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
-VT.WARM_CHARACTERS = '0123456789,.-\u2212';
+// The minus sign made at run time: the linker's minifier would write it
+// out as itself, and a script that is all ASCII is read faster.
+VT.WARM_CHARACTERS = '0123456789,.-' + String.fromCharCode(0x2212);
 // Each glyph that a text of the first frame asked for tells a look (font,
 // colour, scale and phase, or a bitmap strike and colour) to warm.
 VT.warmGlyphs = function () {
