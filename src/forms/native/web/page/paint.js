@@ -28,7 +28,9 @@ VT.snap = function (l, t, w, h) {
   var x0 = Math.round(l * s), y0 = Math.round(t * s);
   return [x0, y0, Math.round((l + w) * s) - x0, Math.round((t + h) * s) - y0];
 };
-VT.beginPaint = function (id, rects) {
+// opaque: what is painted fills every area first (a form's background), so
+// nothing need be cleared.
+VT.beginPaint = function (id, rects, opaque) {
   var c = VT.canvases[id];
   if (!c) return false;
   if (VT.testing.onPaint) VT.testing.onPaint(id, VT.frameTime);
@@ -44,7 +46,7 @@ VT.beginPaint = function (id, rects) {
   }
   ctx.clip();
   // Group boxes are transparent: what was there goes.
-  device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
+  if (!opaque) device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
   VT.cur = ctx;
   return true;
 };
