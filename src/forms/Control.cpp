@@ -333,12 +333,19 @@ void TWinControl::PaintControls(TCanvas& canvas, const std::vector<TRect>& areas
             if (!covered) canvas.FillRect(area, *background);
         }
     }
-    for (const TControl* c : FControls) {
+    for (auto it = FControls.begin(); it != FControls.end(); ++it) {
+        const TControl* c = *it;
         if (!painted(c)) continue;
         const TRect bounds = c->BoundsRect();
         TRect within;
         for (const TRect& area : areas) within = within.Union(area.Intersect(bounds));
-        if (!within.Empty()) static_cast<const TGraphicControl*>(c)->Paint(canvas, within);
+        if (within.Empty()) continue;
+        // What an opaque control above it covers whole would be painted
+        // over at once (the rod under its growing bar, on every frame).
+        const bool hidden = std::any_of(std::next(it), FControls.end(), [&](const TControl* above) {
+            return painted(above) && static_cast<const TGraphicControl*>(above)->Opaque() && above->BoundsRect().Contains(within);
+        });
+        if (!hidden) static_cast<const TGraphicControl*>(c)->Paint(canvas, within);
     }
     // Above everything drawn, outside the control itself.
     for (const TControl* c : FControls)

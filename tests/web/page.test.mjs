@@ -363,6 +363,41 @@ test('the page paints at most once an animation frame, whatever number of timer 
   await run.page.close();
 });
 
+test('a frame draws only what changed: no clearing, none of a rod at 100 °C, a few glyphs of a reading', async () => {
+  const { page, errors } = await open({ width: 800, height: 450 });
+  await setSlider(page, 'Průřez dolní tyče', 10);  // 1,00 cm²: heating on long after the upper rod
+  const drawn = await page.evaluate(async () => {
+    const frame = () => new Promise(r => requestAnimationFrame(r));
+    let now = performance.now();
+    performance.now = () => now;
+    const wake = VT.testing.holdTimers();
+    document.querySelector('button.vt-button').click();  // Start
+    // To 3,01 s: the upper rod has reached 100 °C and shows its time.
+    for (let i = 0; i < 301; ++i) { now += 10; wake(); }
+    await frame(); await frame();
+    const ctx = VT.testing.mainCanvas().getContext('2d'), calls = [];
+    for (const k of ['fillRect', 'clearRect', 'drawImage']) {
+      ctx[k] = function (...a) {
+        calls.push(k === 'drawImage' ? [k, a[1], a[2], a[0].width, a[0].height] : [k, ...a]);
+        return CanvasRenderingContext2D.prototype[k].apply(this, a);
+      };
+    }
+    now += 10; wake();  // 3,02 s: one digit of the lower rod's time
+    await frame(); await frame();
+    return calls;
+  });
+  assert.ok(drawn.length > 0, 'nothing drawn');
+  assert.deepEqual(drawn.filter(c => c[0] === 'clearRect'), []);
+  // The upper rod's rows (its bar, its readings) are left alone.
+  const upper = drawn.filter(([, , y, , h]) => y < 268 && y + h > 203);
+  assert.deepEqual(upper, [], 'drawn over the upper rod');
+  // "3,01 s" to "3,02 s": fewer glyphs than the reading has.
+  const glyphs = drawn.filter(c => c[0] === 'drawImage').length;
+  assert.ok(glyphs > 0 && glyphs < 5, `${glyphs} glyphs drawn`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // A page hidden as a browser hides a tab that is not in front: another
 // page brought in front of it. Returns show(), which brings it back.
 async function hide(page) {

@@ -51,8 +51,9 @@ VT_JS(void, js_announce, (int id, const char* text), { VT.announce(id, UTF8ToStr
 VT_JS(void, js_told, (int id), { VT.told(id); })
 
 // Painting and texts (paint.js, fonts.js).
-VT_JS(int, js_begin_paint, (int id, const int* rects, int n),
-      { return VT.beginPaint(id, Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * n))) ? 1 : 0; })
+// opaque: the paint fills every area before anything else (a form's background).
+VT_JS(int, js_begin_paint, (int id, const int* rects, int n, int opaque),
+      { return VT.beginPaint(id, Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * n)), !!opaque) ? 1 : 0; })
 VT_JS(void, js_end_paint, (), { VT.endPaint(); })
 // paint_pending at the page's next animation frame.
 VT_JS(void, js_schedule_paint, (), { VT.requestFrame(); })

@@ -27,9 +27,13 @@ void TWebCanvas::FillRect(const TRect& r, TColor color) {
     js_fill_rect(r.Left, r.Top, r.Width(), r.Height(), Css(color).c_str());
 }
 
-void TWebCanvas::PaintText(const TFont& font, int x, int y, const std::string& text, const TRect&, const TRect& clip) {
-    js_text(CssFont(font).c_str(), Css(font.Color).c_str(), x, y, Cp1250ToUtf8(text).c_str(), clip.Left, clip.Top,
-            clip.Width(), clip.Height());
+void TWebCanvas::PaintText(const TFont& font, int x, int y, const std::string& text, const TRect& area, const TRect& clip) {
+    // Only the glyphs that reach the area are drawn (a reading's changed
+    // digits), clipped to it.
+    const TRect within = area.Intersect(clip);
+    if (within.Empty()) return;
+    js_text(CssFont(font).c_str(), Css(font.Color).c_str(), x, y, Cp1250ToUtf8(text).c_str(), within.Left, within.Top,
+            within.Width(), within.Height());
 }
 
 int TWebCanvas::TextWidth(const TFont& font, const std::string& text) { return TextExtent(font, text).Width; }

@@ -70,7 +70,7 @@ void TWebControl::Paint(const std::vector<TRect>& areas) {
     if (!FPaints || areas.empty()) return;
     std::vector<int> rects;
     for (const TRect& r : areas) rects.insert(rects.end(), {r.Left, r.Top, r.Width(), r.Height()});
-    if (!js_begin_paint(FId, rects.data(), int(areas.size()))) return;
+    if (!js_begin_paint(FId, rects.data(), int(areas.size()), FForm != nullptr)) return;
     TWebCanvas canvas;
     const TColor color = FControl.EffectiveColor();
     FWin->PaintControls(canvas, areas, FForm ? &color : nullptr);

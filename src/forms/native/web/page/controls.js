@@ -122,7 +122,7 @@ VT.drawCaptionNow = function (el) {
   c.style.height = ch + 'px';
   c.width = Math.max(1, Math.round(cw * s));
   c.height = Math.max(1, Math.round(ch * s));
-  if (!(cw > 0 && ch > 0)) return;
+  if (!(cw > 0 && ch > 0)) { VT.present(c); return; }
   var tw = VT.textWidth(cap.font, text), a = VT.ascent(cap.font), th = a[0] + a[1];
   var ctx = c.getContext('2d'), saved = VT.cur;
   VT.cur = ctx;
@@ -153,6 +153,7 @@ VT.drawCaptionNow = function (el) {
   } finally {
     VT.cur = saved;
   }
+  VT.present(c);
 };
 
 VT.remove = function (id) {

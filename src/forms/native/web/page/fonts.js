@@ -152,10 +152,16 @@ VT.outlineGlyph = function (font, color, ch, s, fx, fy) {
 };
 
 // A text on the open paint's canvas (paint.js), clipped, at the scale:
-// each character a glyph drawn once (VT.glyph, VT.outlineGlyph).
+// each character a glyph drawn once (VT.glyph, VT.outlineGlyph). A glyph
+// wholly outside the clip is not drawn at all: a frame draws a reading's
+// changed digits, not the whole reading.
 VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
   var c = VT.cur;
   var r = VT.snap(cl, ct, cw, ch), s = VT.scale();
+  var right = r[0] + r[2], bottom = r[1] + r[3];
+  var reaches = function (img, dx, dy) {
+    return dx < right && dy < bottom && dx + img.width > r[0] && dy + img.height > r[1];
+  };
   c.save();
   c.beginPath();
   c.rect(r[0], r[1], r[2], r[3]);
@@ -168,10 +174,10 @@ VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
     var cp = chr.codePointAt(0), g = st && st.glyphs[cp];
     if (g && s === 1) {
       var img = VT.glyph(st, cp, color);
-      if (img) c.drawImage(img, x + g[1], base - g[2]);
+      if (img && reaches(img, x + g[1], base - g[2])) c.drawImage(img, x + g[1], base - g[2]);
     } else {
       var px = x * s, ix = Math.floor(px), o = VT.outlineGlyph(outline, color, chr, s, px - ix, fy);
-      if (o.canvas) c.drawImage(o.canvas, ix - o.left, iy - o.up);
+      if (o.canvas && reaches(o.canvas, ix - o.left, iy - o.up)) c.drawImage(o.canvas, ix - o.left, iy - o.up);
     }
     x += g ? g[0] : VT.advance(font, chr);
   }

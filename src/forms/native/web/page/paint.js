@@ -28,7 +28,9 @@ VT.snap = function (l, t, w, h) {
   var x0 = Math.round(l * s), y0 = Math.round(t * s);
   return [x0, y0, Math.round((l + w) * s) - x0, Math.round((t + h) * s) - y0];
 };
-VT.beginPaint = function (id, rects) {
+// opaque: what is painted fills every area first (a form's background), so
+// nothing need be cleared.
+VT.beginPaint = function (id, rects, opaque) {
   var c = VT.canvases[id];
   if (!c) return false;
   if (VT.testing.onPaint) VT.testing.onPaint(id, VT.frameTime);
@@ -44,11 +46,46 @@ VT.beginPaint = function (id, rects) {
   }
   ctx.clip();
   // Group boxes are transparent: what was there goes.
-  device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
+  if (!opaque) device.forEach(function (r) { ctx.clearRect(r[0], r[1], r[2], r[3]); });
   VT.cur = ctx;
   return true;
 };
-VT.endPaint = function () { if (VT.cur) VT.cur.restore(); VT.cur = null; };
+VT.endPaint = function () {
+  if (!VT.cur) return;
+  VT.cur.restore();
+  VT.present(VT.cur.canvas);
+  VT.cur = null;
+};
+
+// The browser hands every 2D canvas on the page to its compositor again
+// with each frame, changed or not (Chromium, software compositing), and
+// the running demonstration changes one. A canvas other than the main
+// form's is drawn on unseen and shown through a copy of its pixels on a
+// bitmap canvas beside it, which costs a frame nothing while it stays:
+// only where its pixels are the device's one for one, as a browser may
+// smooth a scaled bitmap otherwise than a scaled canvas (Firefox at 125 %).
+VT.present = function (c) {
+  var main = VT.canvases[VT.main], s = VT.scale();
+  var exact = c.width === parseFloat(c.style.width) * s && c.height === parseFloat(c.style.height) * s;
+  if ((main && c === main.canvas) || !exact || typeof OffscreenCanvas !== 'function' || !c.isConnected) {
+    if (c._shown) { c._shown.remove(); c._shown = null; c.style.display = ''; }
+    return;
+  }
+  var shown = c._shown;
+  if (!shown) {
+    shown = c._shown = document.createElement('canvas');
+    shown.className = c.className;
+    shown.setAttribute('aria-hidden', 'true');
+    c.after(shown);
+    c.style.display = 'none';
+  }
+  shown.width = c.width; shown.height = c.height;
+  shown.style.width = c.style.width; shown.style.height = c.style.height;
+  var copy = new OffscreenCanvas(c.width, c.height), x = copy.getContext('2d');
+  x.globalCompositeOperation = 'copy';
+  x.drawImage(c, 0, 0);
+  shown.getContext('bitmaprenderer').transferFromImageBitmap(copy.transferToImageBitmap());
+};
 VT.fillRect = function (l, t, w, h, color) {
   var c = VT.cur, r = VT.snap(l, t, w, h);
   c.fillStyle = color;
