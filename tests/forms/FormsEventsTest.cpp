@@ -397,10 +397,13 @@ TEST(Timer, DeliversAboutOneEventPerInterval) {
     THandler tick;
     timer.OnTimer = tick.Event();
     timer.SetInterval(10);
-    RunFor(300);
-    // 30 expected; the machine is shared, so allow for a slow one.
-    EXPECT_GE(tick.Count, 20);
-    EXPECT_LE(tick.Count, 40);
+    // Thirty events take 300 ms; never less. A stall of the shared machine
+    // may make them late, so the bound from above is only that they come.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 400 && tick.Count < 30; ++i) RunFor(5);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(tick.Count, 30);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(290));
 }
 
 // What a timer's handler changes is painted in one frame when it returns,
