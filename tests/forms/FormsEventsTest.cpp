@@ -503,6 +503,8 @@ TEST_F(TimerFrameTest, EventsWithinAFramePaintOnceAndAPressPaintsAtOnce) {
     reading->SetCaption("0");
     auto* button = Add<TButton>(120, 10, 70, 30);
     form->Show();
+    // Activation repaints the window: over before the count starts.
+    RunUntil([&] { return Window()->isActiveWindow(); });
     RunFor(50);
     native::qt::SetFramePeriod(std::chrono::hours(1));
     TPaintCounter window(Window());
