@@ -328,7 +328,7 @@ for (const n of names) {
   }
 }
 const size = Object.values(files).reduce((s, f) => s + fs.statSync(f).size, 0);
-row('size: html + js + wasm', `${(size / 1e6).toFixed(2)} MB`, '<= 4.5 MB', size <= 4.5e6);
+row('size: the page\'s files (html, js, wasm, recording)', `${(size / 1e6).toFixed(2)} MB`, '<= 4.5 MB', size <= 4.5e6);
 for (const [k, f] of Object.entries(files)) row(`size: ${k}`, `${(fs.statSync(f).size / 1e6).toFixed(3)} MB`, '-');
 
 console.log(`${'benchmark'.padEnd(62)} ${'figure'.padEnd(18)} ${'target'.padEnd(12)} met?`);

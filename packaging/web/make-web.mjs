@@ -58,13 +58,15 @@ const notice = (html, text) => insert(html, charset + '\n', comment(text));
 
 // The one file in ASCII only: Chromium decodes a document with any other
 // character (one is enough) at half the speed, and the recording makes it
-// 4 MB. In scripts \uXXXX, elsewhere character references (in the notices'
-// comment too, where they stay as written).
+// 4 MB. In scripts \uXXXX, in styles \XXXX, elsewhere character references
+// (in the notices' comment too, where they stay as written).
 const ASCII_NOTE = 'Letters beyond ASCII are written as &#number; (&#237; is i with an acute).\n\n';
 function ascii(html) {
   const js = (t) => t.replace(/[^\x00-\x7f]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
+  const css = (t) => t.replace(/[^\x00-\x7f]/gu, (c) => `\\${c.codePointAt(0).toString(16)} `);
   const ref = (t) => t.replace(/[^\x00-\x7f]/gu, (c) => `&#${c.codePointAt(0)};`);
-  return html.split(/(<script\b[^>]*>[\s\S]*?<\/script>)/).map((part, i) => (i % 2 ? js(part) : ref(part))).join('');
+  return html.split(/(<(?:script|style)\b[^>]*>[\s\S]*?<\/(?:script|style)>)/)
+    .map((part, i) => (i % 2 === 0 ? ref(part) : part.startsWith('<style') ? css(part) : js(part))).join('');
 }
 
 // The icons, drawn from the program's own at the sizes browsers and home

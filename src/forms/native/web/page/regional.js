@@ -21,3 +21,13 @@ VT.regionalDecimal = function () {
   } catch (e) {}
   return 46;
 };
+
+// The browser's first Intl calls load its locale data: the language's
+// locale on its own first, so that the number format after it (in a task
+// of its own, start.js) has less to load at once.
+VT.warmLocale = function () {
+  try {
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language;
+    if (lang && typeof Intl.Locale === 'function') new Intl.Locale(lang).maximize();
+  } catch (e) {}
+};

@@ -10,9 +10,14 @@ VT.outside = function (key) {
   if (!o.has(key)) {
     var el = document.getElementById('vt-data:' + key);
     var got = el ? Promise.resolve().then(function () {
-      var bin = atob(el.textContent.trim());
-      var bytes = new Uint8Array(bin.length);
-      for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      var text = el.textContent.trim(), bytes;
+      // One call where the browser has it, far faster than atob's loop.
+      if (typeof Uint8Array.fromBase64 === 'function') bytes = Uint8Array.fromBase64(text);
+      else {
+        var bin = atob(text);
+        bytes = new Uint8Array(bin.length);
+        for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+      }
       if (el.getAttribute('data-encoding') !== 'gzip') return bytes.buffer;
       // Safari before 16.4, Firefox before 113: silence, said in words.
       if (typeof DecompressionStream === 'undefined') {

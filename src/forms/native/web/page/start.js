@@ -7,7 +7,10 @@
 // of its own, so that none of them holds the main thread for long.
 setTimeout(function () {
   if (typeof VT_FONTS !== 'undefined') VT.loadFonts();
-  setTimeout(VT.decimalSeparator, 0);
+  setTimeout(function () {
+    VT.warmLocale();
+    setTimeout(VT.decimalSeparator, 0);
+  }, 0);
 }, 0);
 
 Module.preRun = Module.preRun || [];
