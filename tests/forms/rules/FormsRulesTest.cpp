@@ -119,6 +119,22 @@ TEST_F(RulesTest, GraphicControlsPaintInCreationOrderOverTheUncoveredBackground)
     EXPECT_TRUE(box.Log.empty());
 }
 
+TEST_F(RulesTest, AControlAnOpaqueOneAboveCoversIsNotPainted) {
+    Add<TShape>(10, 10, 100, 20);  // the rod
+    auto* bar = Add<TShape>(10, 10, 30, 20);
+    bar->SetBrushColor(clRed);
+    const TColor white = form->Color();
+    // The bar's new strip: the rod beneath it is painted over whole.
+    TRecordingCanvas strip;
+    form->PaintControls(strip, {TRect{38, 10, 40, 30}}, &white);
+    EXPECT_EQ(strip.Log, (std::vector<std::string>{"fill [38,10,40,30] 0", "fill [38,11,39,29] 255"}));
+    // Past the bar's end the rod shows, and is painted.
+    TRecordingCanvas past;
+    form->PaintControls(past, {TRect{38, 10, 45, 30}}, &white);
+    ASSERT_FALSE(past.Log.empty());
+    EXPECT_EQ(past.Log[0], "fill [38,10,45,30] 0");
+}
+
 TEST_F(RulesTest, ARightAlignedLabelEndsItsTextAtItsRightEdge) {
     auto* right = Add<TLabel>(100, 0, 50, 10);
     right->SetAutoSize(false);

@@ -65,7 +65,9 @@ VT.endPaint = function () {
 // only where its pixels are the device's one for one, as a browser may
 // smooth a scaled bitmap otherwise than a scaled canvas (Firefox at 125 %).
 VT.present = function (c) {
-  var main = VT.canvases[VT.main], s = VT.scale();
+  var main = VT.canvases[VT.main];
+  if (main && c === main.canvas && !c._shown) return;  // every frame of a run
+  var s = VT.scale();
   var exact = c.width === parseFloat(c.style.width) * s && c.height === parseFloat(c.style.height) * s;
   if ((main && c === main.canvas) || !exact || typeof OffscreenCanvas !== 'function' || !c.isConnected) {
     if (c._shown) { c._shown.remove(); c._shown = null; c.style.display = ''; }
