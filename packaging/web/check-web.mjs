@@ -89,6 +89,12 @@ function checkFonts(what, js, fonts) {
   }
 }
 
+// All ASCII, which Chromium reads at twice the speed (make-web.mjs).
+function asciiOnly(name, text) {
+  const wide = /[^\x00-\x7f]/.exec(text);
+  if (wide) fail(`${name}: "${wide[0]}" at ${wide.index}, not ASCII`);
+}
+
 export function check({ single, folder, resources, outside, fonts }) {
   const list = readList(resources);
   const outsideKeys = new Set(outside.map((o) => o.key));
@@ -106,9 +112,7 @@ export function check({ single, folder, resources, outside, fonts }) {
     if (!m || !zlib.gunzipSync(b64(m[1])).equals(fs.readFileSync(o.file))) fail(`${single}: ${o.key} is not carried as ${o.file} is`);
   }
   checkFonts(single, html, fonts);
-  // All ASCII, which Chromium reads at twice the speed (make-web.mjs).
-  const wide = /[^\x00-\x7f]/.exec(html);
-  if (wide) fail(`${single}: "${wide[0]}" at ${wide.index}, not ASCII`);
+  asciiOnly(single, html);
   // Nothing that would make a request: no address of a scheme but data:.
   const refs = [...html.matchAll(/\b(?:src|href)\s*=\s*["']?(?!data:)([a-z][\w+.-]*:|\/\/|[\w./-]+\.\w+["'\s>])/gi)];
   if (refs.length) fail(`${single} refers to ${refs.map((m) => m[1]).join(', ')}`);
@@ -119,8 +123,7 @@ export function check({ single, folder, resources, outside, fonts }) {
   for (const o of outside)
     if (!fs.readFileSync(path.join(folder, o.base)).equals(fs.readFileSync(o.file))) fail(`${folder}/${o.base} differs from ${o.file}`);
   checkFonts(folder, js, fonts);
-  const wideJs = /[^\x00-\x7f]/.exec(js);
-  if (wideJs) fail(`${folder}/vedeni-tepla.js: "${wideJs[0]}" at ${wideJs.index}, not ASCII`);
+  asciiOnly(`${folder}/vedeni-tepla.js`, js);
   const sw = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
   const cached = JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
   for (const f of fs.readdirSync(folder, { recursive: true }))

@@ -38,19 +38,21 @@ VT.warmUp = function () {
   var ids = Object.keys(VT.canvases), i = 0, n = 0;
   var touch = function () {
     if (VT.halted || i >= ids.length) return;
-    var c = VT.canvases[ids[i]];
-    if (c && c.canvas.isConnected) {
-      var x = c.ctx;
-      x.save();
-      x.setTransform(1, 0, 0, 1, 0, 0);
-      x.beginPath();
-      x.rect(0, 0, 1, 1);
-      x.clip();
-      x.globalCompositeOperation = 'copy';
-      x.imageSmoothingEnabled = false;
-      x.drawImage(c.canvas, 0, 0, 1, 1, 0, 0, 1, 1);
-      x.restore();
-    }
+    // A canvas shown through its bitmap copy (paint.js) never reaches the
+    // compositor itself: nothing to warm.
+    var warm = function (c) { return c && c.canvas.isConnected && !c.canvas._shown; };
+    while (i < ids.length && !warm(VT.canvases[ids[i]])) ++i;
+    if (i >= ids.length) return;
+    var c = VT.canvases[ids[i]], x = c.ctx;
+    x.save();
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.beginPath();
+    x.rect(0, 0, 1, 1);
+    x.clip();
+    x.globalCompositeOperation = 'copy';
+    x.imageSmoothingEnabled = false;
+    x.drawImage(c.canvas, 0, 0, 1, 1, 0, 0, 1, 1);
+    x.restore();
     if (++n >= VT.WARM_FRAMES) { n = 0; ++i; }
     requestAnimationFrame(touch);
   };
