@@ -378,6 +378,9 @@ test('a frame draws only what changed: no clearing, none of a rod at 100 °C, a 
     const ctx = VT.testing.mainCanvas().getContext('2d'), calls = [];
     for (const k of ['fillRect', 'clearRect', 'drawImage']) {
       ctx[k] = function (...a) {
+        // The warm-up copies a pixel of the canvas onto itself, changing
+        // nothing; it may still be going on a slow machine.
+        if (k === 'drawImage' && a[0] === this.canvas) return CanvasRenderingContext2D.prototype[k].apply(this, a);
         calls.push(k === 'drawImage' ? [k, a[1], a[2], a[0].width, a[0].height] : [k, ...a]);
         return CanvasRenderingContext2D.prototype[k].apply(this, a);
       };

@@ -86,6 +86,11 @@ export async function launchWebKit({ scale = 1, autoplay = false, proxy = null, 
   const started = [];
   const stop = () => {
     started.splice(0).reverse().forEach(kill);
+    // What the driver and the browser said (a web process's crash, say),
+    // where the caller keeps it.
+    if (process.env.VT_WEBKIT_LOG) {
+      try { fs.appendFileSync(process.env.VT_WEBKIT_LOG, fs.readFileSync(path.join(dir, 'driver.log'))); } catch { /* none */ }
+    }
     fs.rmSync(dir, { recursive: true, force: true });
   };
   process.on('exit', stop);
