@@ -113,18 +113,28 @@ VT.drawCaption = function (el) {
   VT.requestFrame();
 };
 VT.drawCaptionNow = function (el) {
-  var cap = el._caption, c = cap.canvas, text = cap.text.textContent;
+  var cap = el._caption, c = cap.canvas;
   var group = !!el._legend, w = el._w || 0, h = el._h || 0;
   // Inside a button's 2-pixel border; over the whole of a group box.
   var inset = group ? 0 : 2, cw = Math.max(0, w - 2 * inset), ch = Math.max(0, h - 2 * inset);
   var s = VT.scale();
+  var dw = Math.max(1, Math.round(cw * s)), dh = Math.max(1, Math.round(ch * s));
   c.style.width = cw + 'px';
   c.style.height = ch + 'px';
-  c.width = Math.max(1, Math.round(cw * s));
-  c.height = Math.max(1, Math.round(ch * s));
-  if (!(cw > 0 && ch > 0)) { VT.present(c); return; }
+  // A canvas given its size again makes its buffers again: a caption that
+  // changes its look (Start disabled) keeps them.
+  if (c.width !== dw || c.height !== dh) { c.width = dw; c.height = dh; }
+  else c.getContext('2d').clearRect(0, 0, dw, dh);
+  if (cw > 0 && ch > 0) VT.drawCaptionOn(el, c.getContext('2d'), el.disabled);
+  VT.present(c);
+};
+// The caption of `el` on `ctx`, enabled or `disabled`.
+VT.drawCaptionOn = function (el, ctx, disabled) {
+  var cap = el._caption, text = cap.text.textContent;
+  var group = !!el._legend, w = el._w || 0, h = el._h || 0;
+  var inset = group ? 0 : 2, cw = Math.max(0, w - 2 * inset), ch = Math.max(0, h - 2 * inset);
   var tw = VT.textWidth(cap.font, text), a = VT.ascent(cap.font), th = a[0] + a[1];
-  var ctx = c.getContext('2d'), saved = VT.cur;
+  var saved = VT.cur;
   VT.cur = ctx;
   try {
     if (group) {
@@ -147,13 +157,12 @@ VT.drawCaptionNow = function (el) {
     } else {
       // Centred; a disabled caption is etched, grey on white.
       var x = Math.floor((w - tw) / 2) - inset, y = Math.floor((h - th) / 2) - inset;
-      if (el.disabled) VT.text(cap.font, '#ffffff', x + 1, y + 1, text, 0, 0, cw, ch);
-      VT.text(cap.font, el.disabled ? '#808080' : '#000000', x, y, text, 0, 0, cw, ch);
+      if (disabled) VT.text(cap.font, '#ffffff', x + 1, y + 1, text, 0, 0, cw, ch);
+      VT.text(cap.font, disabled ? '#808080' : '#000000', x, y, text, 0, 0, cw, ch);
     }
   } finally {
     VT.cur = saved;
   }
-  VT.present(c);
 };
 
 VT.remove = function (id) {

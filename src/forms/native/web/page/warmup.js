@@ -1,11 +1,13 @@
-// After the first frame, before anyone can press Start, in idle moments:
-// the digits are drawn into the glyph caches (fonts.js) in every look a
-// text of the first frame used, ready for the readings of a run; then
-// each canvas is touched (a pixel copied onto itself: nothing visible
-// changes) in two frames running, one canvas at a time. The browser makes
-// a canvas's buffers for the compositor in the first frames it changes
-// in (at 6x throttling some 70 ms for the form's); without this, the
-// first run's first two frames paid for it and fell behind real time.
+// After the first frame, before anyone can press Start: each canvas is
+// touched (a pixel copied onto itself: nothing visible changes) in two
+// frames running, one canvas at a time; then, in idle moments, the digits
+// are drawn into the glyph caches (fonts.js) in every look a text of the
+// first frame used, ready for the readings of a run. The browser makes a
+// canvas's buffers for the compositor in the first frames it changes in
+// (at 6x throttling some 70 ms for the form's); without this, the first
+// run's first two frames paid for it and fell behind real time. The
+// canvases go first: on a slow machine the glyphs take seconds of idle
+// moments, and a Start among them should find the form's buffers made.
 VT.WARM_FRAMES = 2;
 VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
 // The minus sign made at run time: the linker's minifier would write it
@@ -13,8 +15,20 @@ VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
 VT.WARM_CHARACTERS = '0123456789,.-' + String.fromCharCode(0x2212);
 // Each glyph that a text of the first frame asked for tells a look (font,
 // colour, scale and phase, or a bitmap strike and colour) to warm.
+// First each button's caption in its other look, drawn where no one sees
+// it: a run's Start disables Start and enables Pauza, and their glyphs in
+// the new colours would otherwise be made in the run's first frame.
 VT.warmGlyphs = function () {
-  var jobs = [], seen = new Set();
+  var jobs = [], seen = new Set(), unseen = null;
+  Object.keys(VT.els).forEach(function (id) {
+    var el = VT.els[id];
+    if (!el || !el._caption || el._legend) return;
+    jobs.push(function () {
+      // Glyphs are made whether or not they reach the canvas.
+      if (!unseen) { unseen = document.createElement('canvas'); unseen.width = unseen.height = 1; }
+      VT.drawCaptionOn(el, unseen.getContext('2d'), !el.disabled);
+    });
+  });
   VT.outlineGlyphs.forEach(function (g, key) {
     var k = key.split('\u0000');
     var look = [k[0], k[1], k[3], k[4], k[5]].join('\u0000');
@@ -42,7 +56,7 @@ VT.warmUp = function () {
     // compositor itself: nothing to warm.
     var warm = function (c) { return c && c.canvas.isConnected && !c.canvas._shown; };
     while (i < ids.length && !warm(VT.canvases[ids[i]])) ++i;
-    if (i >= ids.length) return;
+    if (i >= ids.length) { idle(glyphs); return; }
     var c = VT.canvases[ids[i]], x = c.ctx;
     x.save();
     x.setTransform(1, 0, 0, 1, 0, 0);
@@ -64,8 +78,8 @@ VT.warmUp = function () {
     var until = performance.now() + VT.WARM_SLICE_MS;
     do { if (jobs.length) jobs.shift()(); }
     while (jobs.length && performance.now() < until && !(deadline && deadline.timeRemaining && deadline.timeRemaining() < 1));
-    if (jobs.length) idle(glyphs); else requestAnimationFrame(touch);
+    if (jobs.length) idle(glyphs); else VT.warmUp.done = true;
   };
-  // The first frame is painted; the rest waits for an idle moment after it.
-  requestAnimationFrame(function () { idle(glyphs); });
+  // The first frame is painted; the rest comes after it.
+  requestAnimationFrame(touch);
 };
