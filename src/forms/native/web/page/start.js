@@ -2,9 +2,10 @@
 // layout measures its first text.
 
 // While the module downloads and compiles, the page can already hand the
-// fonts to the browser and ask for the decimal separator (the browser's
-// first Intl call loads its locale data, some tens of ms): each in a task
-// of its own, so that none of them holds the main thread for long.
+// fonts to the browser and ask for the decimal separator (for a language
+// outside regional.js's table, the browser's first Intl call loads its
+// locale data, some tens of ms): each in a task of its own, so that none
+// of them holds the main thread for long.
 setTimeout(function () {
   if (typeof VT_FONTS !== 'undefined') VT.loadFonts();
   setTimeout(function () {
