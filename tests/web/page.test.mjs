@@ -254,6 +254,19 @@ test('"MS Sans Serif" at scale 1 is its bitmap glyphs, on the canvas, the button
   }
 });
 
+test('the decimal separators the page knows without asking Intl are those Intl gives; any other language asks Intl', async () => {
+  const { page, errors } = await open();
+  const r = await page.evaluate(() => {
+    const wrong = Object.entries(VT.KNOWN_DECIMALS).filter(([lang, sep]) => String.fromCharCode(VT.intlDecimal(lang)) !== sep);
+    // Swiss German writes 1.5 where German writes 1,5.
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-CH'], configurable: true });
+    return { wrong, swiss: String.fromCharCode(VT.regionalDecimal()), german: String.fromCharCode(VT.intlDecimal('de')) };
+  });
+  assert.deepEqual(r, { wrong: [], swiss: '.', german: ',' });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a run at normal speed of the 5,00 cm² rod ends at 3,00 s and 6,00 s, no sooner than wall time; the live region tells of it calmly, and the readings\' proxies change only with it', async () => {
   const { page, errors } = await open();
   // The browser's decimal separator under Czech settings.
@@ -381,7 +394,9 @@ test('a frame draws only what changed: no clearing, none of a rod at 100 °C, a 
         // The warm-up copies a pixel of the canvas onto itself, changing
         // nothing; it may still be going on a slow machine.
         if (k === 'drawImage' && a[0] === this.canvas) return CanvasRenderingContext2D.prototype[k].apply(this, a);
-        calls.push(k === 'drawImage' ? [k, a[1], a[2], a[0].width, a[0].height] : [k, ...a]);
+        // Where a drawing lands: [x, y, w, h].
+        const to = a.length === 9 ? a.slice(5) : [a[1], a[2], a[0].width, a[0].height];
+        calls.push(k === 'drawImage' ? [k, ...to] : [k, ...a]);
         return CanvasRenderingContext2D.prototype[k].apply(this, a);
       };
     }

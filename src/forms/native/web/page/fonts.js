@@ -60,33 +60,57 @@ VT.outlineStandIn = function (st) {
   return st.standIn;
 };
 
-// A glyph of the strike in a colour, once.
-VT.glyph = function (st, cp, color) {
-  var key = cp + ' ' + color;
-  var c = st.drawn.get(key);
-  if (c !== undefined) return c;
-  var g = st.glyphs[cp];
-  c = null;
-  if (g && g[3] > 0 && g[4] > 0) {
-    c = document.createElement('canvas');
-    c.width = g[3]; c.height = g[4];
-    var x2 = c.getContext('2d');
-    // The colour as the canvas reads it (#rrggbb), its ink put in at once.
-    x2.fillStyle = color;
-    var rgb = parseInt(x2.fillStyle.slice(1), 16), img = x2.createImageData(g[3], g[4]), d = img.data;
-    var pitch = Math.ceil(g[3] / 8);
-    for (var y = 0; y < g[4]; ++y)
-      for (var x = 0; x < g[3]; ++x) {
-        var byte = parseInt(g[5].substr(2 * (y * pitch + (x >> 3)), 2), 16);
-        if (!(byte & (0x80 >> (x & 7)))) continue;
-        var i = 4 * (y * g[3] + x);
-        d[i] = rgb >> 16; d[i + 1] = rgb >> 8 & 255; d[i + 2] = rgb & 255; d[i + 3] = 255;
-      }
-    x2.putImageData(img, 0, 0);
-    VT.settle(c, function (b) { st.drawn.set(key, b); });
+// A glyph's rows as bytes, from its hex, once for all its colours (the
+// first frame draws some hundred glyphs: a string parsed at every pixel
+// was most of its script's time).
+VT.glyphBits = function (g) {
+  if (!g.bits) {
+    var hex = g[5], bits = new Uint8Array(hex.length >> 1);
+    for (var i = 0; i < bits.length; ++i) bits[i] = parseInt(hex.substr(2 * i, 2), 16);
+    g.bits = bits;
   }
-  st.drawn.set(key, c);
-  return c;
+  return g.bits;
+};
+
+// A strike's glyphs in a colour, a block of code points to a canvas, side
+// by side a pixel apart: a canvas to each glyph made the first frame's
+// hundred glyphs most of its script's time. Null for a block without ink.
+VT.GLYPH_BLOCK = 128;
+VT.glyphBlock = function (st, cp, color) {
+  var block = Math.floor(cp / VT.GLYPH_BLOCK), key = block + ' ' + color;
+  var a = st.drawn.get(key);
+  if (a !== undefined) return a;
+  var from = block * VT.GLYPH_BLOCK, at = [], w = 0, h = 0, k, g;
+  for (k = 0; k < VT.GLYPH_BLOCK; ++k) {
+    g = st.glyphs[from + k];
+    if (g && g[3] > 0 && g[4] > 0) { at[k] = w; w += g[3] + 1; h = Math.max(h, g[4]); }
+  }
+  a = null;
+  if (w > 0) {
+    var c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    var x2 = c.getContext('2d');
+    // The colour as the canvas reads it (#rrggbb), the ink put in at once.
+    x2.fillStyle = color;
+    var rgb = parseInt(x2.fillStyle.slice(1), 16), img = x2.createImageData(w, h), d = img.data;
+    for (k = 0; k < VT.GLYPH_BLOCK; ++k) {
+      if (at[k] === undefined) continue;
+      g = st.glyphs[from + k];
+      var pitch = Math.ceil(g[3] / 8), bits = VT.glyphBits(g);
+      for (var y = 0; y < g[4]; ++y)
+        for (var x = 0; x < g[3]; ++x) {
+          if (!(bits[y * pitch + (x >> 3)] & (0x80 >> (x & 7)))) continue;
+          var i = 4 * (y * w + at[k] + x);
+          d[i] = rgb >> 16; d[i + 1] = rgb >> 8 & 255; d[i + 2] = rgb & 255; d[i + 3] = 255;
+        }
+    }
+    x2.putImageData(img, 0, 0);
+    a = { img: c, at: at, from: from };
+    var made = a;
+    VT.settle(c, function (b) { made.img = b; });
+  }
+  st.drawn.set(key, a);
+  return a;
 };
 
 // Setting a context's font parses it anew each time, dearer than the
@@ -152,7 +176,7 @@ VT.outlineGlyph = function (font, color, ch, s, fx, fy) {
 };
 
 // A text on the open paint's canvas (paint.js), clipped, at the scale:
-// each character a glyph drawn once (VT.glyph, VT.outlineGlyph). A glyph
+// each character a glyph drawn once (VT.glyphBlock, VT.outlineGlyph). A glyph
 // wholly outside the clip is not drawn at all: a frame draws a reading's
 // changed digits, not the whole reading.
 VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
@@ -166,6 +190,8 @@ VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
   c.beginPath();
   c.rect(r[0], r[1], r[2], r[3]);
   c.clip();
+  // Glyphs are copied whole pixels to whole pixels.
+  c.imageSmoothingEnabled = false;
   var base = y + VT.ascent(font)[0];
   var st = VT.strike(font);
   var outline = st && s !== 1 ? VT.outlineStandIn(st) : font;
@@ -173,8 +199,10 @@ VT.text = function (font, color, x, y, text, cl, ct, cw, ch) {
   for (var chr of text) {
     var cp = chr.codePointAt(0), g = st && st.glyphs[cp];
     if (g && s === 1) {
-      var img = VT.glyph(st, cp, color);
-      if (img && reaches(img, x + g[1], base - g[2])) c.drawImage(img, x + g[1], base - g[2]);
+      var a = VT.glyphBlock(st, cp, color), gx = a ? a.at[cp - a.from] : undefined;
+      var dx = x + g[1], dy = base - g[2];
+      if (gx !== undefined && dx < right && dy < bottom && dx + g[3] > r[0] && dy + g[4] > r[1])
+        c.drawImage(a.img, gx, 0, g[3], g[4], dx, dy, g[3], g[4]);
     } else {
       var px = x * s, ix = Math.floor(px), o = VT.outlineGlyph(outline, color, chr, s, px - ix, fy);
       if (o.canvas && reaches(o.canvas, ix - o.left, iy - o.up)) c.drawImage(o.canvas, ix - o.left, iy - o.up);

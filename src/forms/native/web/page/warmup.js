@@ -40,7 +40,7 @@ VT.warmGlyphs = function () {
   VT.strikes.forEach(function (st) {
     if (!st) return;
     new Set(Array.from(st.drawn.keys(), function (key) { return key.slice(key.indexOf(' ') + 1); })).forEach(function (color) {
-      for (var ch of VT.WARM_CHARACTERS) jobs.push(VT.glyph.bind(null, st, ch.codePointAt(0), color));
+      for (var ch of VT.WARM_CHARACTERS) jobs.push(VT.glyphBlock.bind(null, st, ch.codePointAt(0), color));
     });
   });
   return jobs;
@@ -52,9 +52,9 @@ VT.warmUp = function () {
   var ids = Object.keys(VT.canvases), i = 0, n = 0;
   var touch = function () {
     if (VT.halted || i >= ids.length) return;
-    // A canvas shown through its bitmap copy (paint.js) never reaches the
-    // compositor itself: nothing to warm.
-    var warm = function (c) { return c && c.canvas.isConnected && !c.canvas._shown; };
+    // A canvas shown through its bitmap copy (paint.js), or soon to be,
+    // never reaches the compositor itself: nothing to warm.
+    var warm = function (c) { return c && c.canvas.isConnected && !c.canvas._shown && !VT.presentDue.has(c.canvas); };
     while (i < ids.length && !warm(VT.canvases[ids[i]])) ++i;
     if (i >= ids.length) { idle(glyphs); return; }
     var c = VT.canvases[ids[i]], x = c.ctx;
