@@ -64,7 +64,8 @@ VT.endPaint = function () {
 // bitmap canvas beside it, which costs a frame nothing while it stays:
 // only where its pixels are the device's one for one, as a browser may
 // smooth a scaled bitmap otherwise than a scaled canvas (Firefox at 125 %).
-VT.present = function (c) {
+// now: make the first copy now rather than at an idle moment.
+VT.present = function (c, now) {
   var main = VT.canvases[VT.main];
   if (main && c === main.canvas && !c._shown) return;  // every frame of a run
   var s = VT.scale();
@@ -73,6 +74,12 @@ VT.present = function (c) {
     if (c._shown) { c._shown.remove(); c._shown = null; c.style.display = ''; }
     return;
   }
+  // The first copy waits for an idle moment: the first frame has a dozen
+  // canvases to draw, and each shows itself until then.
+  if (!c._shown && !now) { VT.presentLater(c); return; }
+  VT.copyToShown(c);
+};
+VT.copyToShown = function (c) {
   var shown = c._shown;
   if (!shown) {
     shown = c._shown = document.createElement('canvas');
@@ -87,6 +94,24 @@ VT.present = function (c) {
   x.globalCompositeOperation = 'copy';
   x.drawImage(c, 0, 0);
   shown.getContext('bitmaprenderer').transferFromImageBitmap(copy.transferToImageBitmap());
+};
+VT.presentDue = new Set();
+VT.presentLater = function (c) {
+  if (VT.presentDue.has(c)) return;
+  VT.presentDue.add(c);
+  if (VT.presentDue.size > 1) return;
+  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
+  // One canvas an idle moment; within a second whatever comes.
+  var next = function () {
+    if (VT.halted) return;
+    var c = VT.presentDue.values().next().value;
+    if (!c) return;
+    VT.presentDue.delete(c);
+    // Painted or resized meanwhile, it may no longer qualify: present decides.
+    VT.present(c, true);
+    if (VT.presentDue.size) idle(next, { timeout: 1000 });
+  };
+  idle(next, { timeout: 1000 });
 };
 VT.fillRect = function (l, t, w, h, color) {
   var c = VT.cur, r = VT.snap(l, t, w, h);
