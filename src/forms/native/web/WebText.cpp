@@ -6,53 +6,51 @@
 #include "forms/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace native {
 
 namespace {
 
-// A reading's label measures its text and the text's head on every timer
-// event, among few texts: each is measured on the page once. A long run's
-// readings are a few thousand texts; past that the oldest go together.
-template <class V>
-class TMeasured {
-public:
-    template <class Measure>
-    V Get(const std::string& css, const std::string& text, Measure measure) {
-        std::string key = css;
-        key += '\0';
-        key += text;
-        auto it = FMap.find(key);
-        if (it != FMap.end()) return it->second;
-        if (FMap.size() >= Capacity) FMap.clear();
-        V v = measure();
-        FMap.emplace(std::move(key), v);
-        return v;
-    }
-
-private:
-    static constexpr size_t Capacity = 8192;
-    std::unordered_map<std::string, V> FMap;
+// The page places each character at its advance rounded to a whole pixel
+// (fonts.js), so a text's width is the sum of its characters' advances. A
+// reading's label measures its text, and the text's head, on every timer
+// event: each character's advance and each font's height are asked of the
+// page once.
+struct TFontMeasures {
+    int Height = -1;
+    std::array<int, 256> Advance;  // by Windows-1250 byte; -1: not asked yet
+    TFontMeasures() { Advance.fill(-1); }
 };
+
+TFontMeasures& MeasuresOf(const std::string& css) {
+    static std::unordered_map<std::string, TFontMeasures> fonts;
+    return fonts[css];
+}
+
+int Width(const std::string& css, TFontMeasures& m, std::string_view text) {
+    int w = 0;
+    for (char c : text) {
+        int& a = m.Advance[static_cast<unsigned char>(c)];
+        if (a < 0) a = int(js_text_width(css.c_str(), Cp1250ToUtf8(std::string_view(&c, 1)).c_str()));
+        w += a;
+    }
+    return w;
+}
 
 }  // namespace
 
 TTextSize TextExtent(const TFont& font, const std::string& text) {
-    static TMeasured<TTextSize> measured;
     const std::string css = CssFont(font);
-    // Whole pixels: each character's advance, rounded, as drawn.
-    return measured.Get(css, text, [&] {
-        return TTextSize{int(js_text_width(css.c_str(), Cp1250ToUtf8(text).c_str())), js_text_height(css.c_str())};
-    });
+    TFontMeasures& m = MeasuresOf(css);
+    if (m.Height < 0) m.Height = js_text_height(css.c_str());
+    return TTextSize{Width(css, m, text), m.Height};
 }
 
 std::optional<double> TextOffset(const TFont& font, const std::string& text, size_t index) {
-    static TMeasured<double> measured;
     const std::string css = CssFont(font);
-    // One byte is one character in Windows-1250, each at its rounded advance.
-    const std::string head = text.substr(0, std::min(index, text.size()));
-    return measured.Get(css, head, [&] { return js_text_width(css.c_str(), Cp1250ToUtf8(head).c_str()); });
+    return Width(css, MeasuresOf(css), std::string_view(text).substr(0, std::min(index, text.size())));
 }
 
 char RegionalDecimalSeparator() {
