@@ -39,7 +39,7 @@ void TFrameClock::Paint(QWidget& widget, const QRegion& region, bool more) {
 void TFrameClock::Syncing() {
     if (FWaiting.empty()) return;
     FNextFrame.stop();
-    FLastPaint = MonotonicNanoseconds();
+    Painted();
     for (auto& [w, region] : std::exchange(FWaiting, {}))
         if (w) w->update(region);
 }
@@ -65,9 +65,20 @@ void TFrameClock::PaintFrame() {
     auto waiting = std::exchange(FWaiting, {});
     std::erase_if(waiting, [](const auto& w) { return !w.first; });
     if (waiting.empty()) return;
-    FLastPaint = MonotonicNanoseconds();
+    Painted();
     for (size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i].first->update(waiting[i].second);
     waiting.back().first->repaint(waiting.back().second);
+}
+
+// Frames keep to their grid: a paint a little late (up to a quarter of a
+// frame) counts from when its frame was due, or each wake-up's lateness
+// (the timer's whole milliseconds, the loop's delay) would stretch every
+// frame after it, and the window would paint some 50 times a second on a
+// 60 Hz screen. Later than that, the grid starts again from now: two
+// paints never come closer than three quarters of a frame.
+void TFrameClock::Painted() {
+    const std::int64_t now = MonotonicNanoseconds(), period = Period(), due = FLastPaint + period;
+    FLastPaint = now >= due && now - due <= period / 4 ? due : now;
 }
 
 void TFrameClock::SetPeriod(std::chrono::nanoseconds period) {

@@ -40,6 +40,7 @@ private:
     std::int64_t Period() const;
     void Arm();
     void PaintFrame();
+    void Painted();
 
     QWidget& FWindow;
     std::vector<std::pair<QPointer<QWidget>, QRegion>> FWaiting;
