@@ -416,6 +416,38 @@ test('a frame draws only what changed: no clearing, none of a rod at 100 °C, a 
   await page.close();
 });
 
+test('once the page has warmed up, a run\'s first frames make no glyph of a number and no other canvas', async () => {
+  // At 1 the captions are bitmap glyphs, at 2 outline ones; the readings
+  // are outline glyphs at the demonstration's scale (1.6 here). A reading's
+  // unit may still come to a new phase as its number's width changes (in
+  // WebKit " °C" did): those glyphs are all the frames may make.
+  for (const scale of [1, 2]) {
+    const { page, errors } = await open({ scale });
+    await page.waitForFunction(() => VT.warmUp.done && VT.presentDue.size === 0, { timeout: 30000, polling: 100 });
+    const r = await page.evaluate(async () => {
+      const frame = () => new Promise(r => requestAnimationFrame(r));
+      const make = document.createElement;
+      let made = 0;
+      document.createElement = function (tag, ...rest) {
+        if (String(tag).toLowerCase() === 'canvas') ++made;
+        return make.call(this, tag, ...rest);
+      };
+      const before = new Set(VT.outlineGlyphs.keys());
+      document.querySelector('button.vt-button').click();  // Start
+      for (let i = 0; i < 10; ++i) await frame();
+      document.createElement = make;
+      const added = [...VT.outlineGlyphs].filter(([k]) => !before.has(k));
+      const ch = k => k.split('\u0000')[2];
+      return { made, units: added.filter(([, g]) => g.canvas).length,
+               numbers: added.filter(([k]) => VT.WARM_CHARACTERS.includes(ch(k))).map(([k]) => ch(k)) };
+    });
+    assert.deepEqual(r.numbers, [], `at ${scale}: a number's glyphs`);
+    assert.equal(r.made, r.units, `at ${scale}: canvases besides the units' glyphs`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
 // A page hidden as a browser hides a tab that is not in front: another
 // page brought in front of it. Returns show(), which brings it back.
 async function hide(page) {
