@@ -15,9 +15,9 @@ namespace {
 
 // The page places each character at its advance rounded to a whole pixel
 // (fonts.js), so a text's width is the sum of its characters' advances. A
-// reading's label measures its text, and the text's head, on every timer
-// event: each character's advance and each font's height are asked of the
-// page once.
+// label whose number changes on every timer event measures its text, and
+// the text's head, each time: each character's advance and each font's
+// height are asked of the page once.
 struct TFontMeasures {
     int Height = -1;
     std::array<int, 256> Advance;  // by Windows-1250 byte; -1: not asked yet

@@ -122,7 +122,7 @@ VT.drawCaptionNow = function (el) {
   c.style.width = cw + 'px';
   c.style.height = ch + 'px';
   // A canvas given its size again makes its buffers again: a caption that
-  // changes its look (Start disabled) keeps them.
+  // changes only its look (its button enabled or disabled) keeps them.
   if (c.width !== dw || c.height !== dh) { c.width = dw; c.height = dh; }
   else c.getContext('2d').clearRect(0, 0, dw, dh);
   if (cw > 0 && ch > 0) VT.drawCaptionOn(el, c.getContext('2d'), el.disabled);

@@ -1,13 +1,13 @@
-// After the first frame, before anyone can press Start: each canvas is
+// After the first frame, before anyone is likely to act: each canvas is
 // touched (a pixel copied onto itself: nothing visible changes) in two
 // frames running, one canvas at a time; then, in idle moments, the digits
 // are drawn into the glyph caches (fonts.js) in every look a text of the
-// first frame used, ready for the readings of a run. The browser makes a
+// first frame used, ready for numbers that change. The browser makes a
 // canvas's buffers for the compositor in the first frames it changes in
 // (at 6x throttling some 70 ms for the form's); without this, the first
-// run's first two frames paid for it and fell behind real time. The
-// canvases go first: on a slow machine the glyphs take seconds of idle
-// moments, and a Start among them should find the form's buffers made.
+// two frames of the first animation paid for it and fell behind real
+// time. The canvases go first: on a slow machine the glyphs take seconds
+// of idle moments, and an early click should find the form's buffers made.
 VT.WARM_FRAMES = 2;
 VT.WARM_SLICE_MS = 5;  // the longest an idle slice runs, whatever time is left
 // The minus sign made at run time: the linker's minifier would write it
@@ -16,8 +16,8 @@ VT.WARM_CHARACTERS = '0123456789,.-' + String.fromCharCode(0x2212);
 // Each glyph that a text of the first frame asked for tells a look (font,
 // colour, scale and phase, or a bitmap strike and colour) to warm.
 // First each button's caption in its other look, drawn where no one sees
-// it: a run's Start disables Start and enables Pauza, and their glyphs in
-// the new colours would otherwise be made in the run's first frame.
+// it: a button that a run enables or disables would otherwise make its
+// glyphs in the new colours in the run's first frame.
 VT.warmGlyphs = function () {
   var jobs = [], seen = new Set(), unseen = null;
   Object.keys(VT.els).forEach(function (id) {
@@ -51,7 +51,7 @@ VT.warmUp = function () {
   var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
   var ids = Object.keys(VT.canvases), i = 0, n = 0;
   var touch = function () {
-    if (VT.halted || i >= ids.length) return;
+    if (VT.halted) return;
     // A canvas shown through its bitmap copy (paint.js), or soon to be,
     // never reaches the compositor itself: nothing to warm.
     var warm = function (c) { return c && c.canvas.isConnected && !c.canvas._shown && !VT.presentDue.has(c.canvas); };
