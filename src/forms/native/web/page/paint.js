@@ -95,12 +95,17 @@ VT.copyToShown = function (c) {
   x.drawImage(c, 0, 0);
   shown.getContext('bitmaprenderer').transferFromImageBitmap(copy.transferToImageBitmap());
 };
+// f at an idle moment (within options.timeout ms, where given); at once
+// after other tasks where the browser has no idle callbacks (Safari).
+VT.idle = function (f, options) {
+  return window.requestIdleCallback ? window.requestIdleCallback(f, options) : setTimeout(f, 0);
+};
 VT.presentDue = new Set();
 VT.presentLater = function (c) {
   if (VT.presentDue.has(c)) return;
   VT.presentDue.add(c);
   if (VT.presentDue.size > 1) return;
-  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
+  var idle = VT.idle;
   // One canvas an idle moment; within a second whatever comes.
   var next = function () {
     if (VT.halted) return;

@@ -5,19 +5,21 @@
 // first needed. A page of one file carries it in an element of its own, as
 // base64, gzipped where it says so (the recording: a third of it is
 // silence); a served page has it beside itself.
+// Base64's bytes: one call where the browser has it, far faster than a
+// loop over atob's string (1.1 MB: 117 against 5 ms in Firefox).
+VT.base64Bytes = function (text) {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+  var bin = atob(text), bytes = new Uint8Array(bin.length);
+  for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+  return bytes;
+};
+
 VT.outside = function (key) {
   var o = VT.outsideBytes || (VT.outsideBytes = new Map());
   if (!o.has(key)) {
     var el = document.getElementById('vt-data:' + key);
     var got = el ? Promise.resolve().then(function () {
-      var text = el.textContent.trim(), bytes;
-      // One call where the browser has it, far faster than atob's loop.
-      if (typeof Uint8Array.fromBase64 === 'function') bytes = Uint8Array.fromBase64(text);
-      else {
-        var bin = atob(text);
-        bytes = new Uint8Array(bin.length);
-        for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
-      }
+      var bytes = VT.base64Bytes(el.textContent.trim());
       if (el.getAttribute('data-encoding') !== 'gzip') return bytes.buffer;
       // Safari before 16.4, Firefox before 113: silence, said in words.
       if (typeof DecompressionStream === 'undefined') {

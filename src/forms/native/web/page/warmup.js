@@ -48,7 +48,7 @@ VT.warmGlyphs = function () {
 VT.warmUp = function () {
   if (VT.warmUp.started) return;
   VT.warmUp.started = true;
-  var idle = window.requestIdleCallback || function (f) { return setTimeout(f, 0); };
+  var idle = VT.idle;
   var ids = Object.keys(VT.canvases), i = 0, n = 0;
   var touch = function () {
     if (VT.halted) return;
