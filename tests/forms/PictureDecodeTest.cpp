@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -177,6 +179,37 @@ TEST(DecodeJpeg, AbsurdDimensionsAreRefusedBeforeAllocating)
         jpeg[i + 1] = 0xE8;
     }
     ExpectInvalid([&] { DecodeJpeg(jpeg, "obri.jpg"); }, "obri.jpg", "too large");
+    ExpectInvalid([&] { JpegSize(jpeg, "obri.jpg"); }, "obri.jpg", "too large");
+}
+
+// The size from the frame header alone, as the decoder reads it; what has
+// no frame header before the picture's data is refused.
+TEST(JpegSize, ReadsTheFrameHeaderAsTheDecoderDoes)
+{
+    for (const auto& [w, h, components] : {std::tuple{7, 5, 3}, std::tuple{64, 64, 3}, std::tuple{9, 4, 1}}) {
+        const Bytes jpeg = EncodeJpeg(w, h, components, Quadrants);
+        const TBitmapData bmp = DecodeJpeg(jpeg, "kom.jpg");
+        EXPECT_EQ(JpegSize(jpeg, "kom.jpg"), std::pair(bmp.Width, bmp.Height));
+        EXPECT_EQ(bmp.Width, w);
+    }
+    const Bytes whole = EncodeJpeg(8, 6, 3, Quadrants);
+    size_t sof = 0;
+    while (!(whole[sof] == 0xFF && whole[sof + 1] == 0xC0)) ++sof;
+    Bytes empty = whole;
+    empty[sof + 7] = empty[sof + 8] = 0;
+    const std::string text = "this is not a picture at all";
+    struct TCase {
+        Bytes Data;
+        const char* Reason;
+    };
+    for (const TCase& c : {TCase{Bytes(text.begin(), text.end()), "not a JPEG picture"},
+                           TCase{Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "no JPEG frame header"},
+                           TCase{Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(sof + 6)), "truncated JPEG header"},
+                           TCase{Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(sof)), "no JPEG frame header"},
+                           TCase{empty, "empty JPEG picture"}}) {
+        SCOPED_TRACE(c.Reason);
+        ExpectInvalid([&] { JpegSize(c.Data, "kom.jpg"); }, "kom.jpg", c.Reason);
+    }
 }
 
 // ---------------------------------------------------------------- BMP

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +113,32 @@ TEST(PictureDrawings, FoundBesideThePictureByName) {
     copy.Assign(p);
     EXPECT_EQ(PictureForScale(*copy.Bitmap(), 3).Bitmap->At(0, 0), 0xFF708090u);
     EXPECT_EQ(TPicture::LargerName("kom_cer_nop.jpg", 3, ".png"), "kom_cer_nop_3x.png");
+}
+
+// A picture's size comes from its header; its pixels when first asked for,
+// once for all copies, and a bad picture's data throws there.
+TEST(PictureDrawings, APictureIsDecodedWhenFirstDrawn) {
+    static const auto good = SolidPng(5, 4, 0x336699), bad = [] {
+        auto b = SolidPng(5, 4, 0x336699);
+        b[b.size() - 14] ^= 0xFF;  // the pixels' checksum, after the header
+        return b;
+    }();
+    RegisterResource("PICTURE", "lazy.png", good);
+    RegisterResource("PICTURE", "lazybad.png", bad);
+    TPicture p, copy;
+    p.LoadFromResource("lazy.png");
+    copy.Assign(p);
+    EXPECT_EQ(std::pair(p.Width(), p.Height()), std::pair(5, 4));
+    EXPECT_FALSE(p.Empty());
+    EXPECT_FALSE(p.Decoded());
+    EXPECT_EQ(copy.Bitmap()->At(4, 3), 0xFF336699u);
+    EXPECT_TRUE(p.Decoded());
+    EXPECT_EQ(p.Bitmap(), copy.Bitmap());
+
+    TPicture broken;
+    ASSERT_NO_THROW(broken.LoadFromResource("lazybad.png"));
+    EXPECT_EQ(broken.Width(), 5);
+    EXPECT_THROW(broken.Bitmap(), EInvalidGraphic);
 }
 
 TEST(PictureDrawings, ADrawingOfTheWrongSizeNamesItself) {

@@ -21,6 +21,8 @@ public:
     const TBitmapData* operator->() const { return get(); }
     const TBitmapData& operator*() const { return *get(); }
     bool Decoded() const;
+    // The same decoding (copies of one another).
+    bool operator==(const TDeferredBitmap& o) const { return FState == o.FState; }
 
 private:
     struct TState {

@@ -152,3 +152,39 @@ TBitmapData DecodeJpeg(std::span<const unsigned char> bytes, const std::string& 
         Fail(name, dec.Err.Reason);
     return bmp;
 }
+
+std::pair<int, int> JpegSize(std::span<const unsigned char> bytes, const std::string& name)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        Fail(name, "not a JPEG picture");
+    // Segments after the start marker, each with its length, up to the
+    // frame header (SOF0 to SOF15 but for DHT, JPG and DAC).
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF)
+            Fail(name, "corrupt JPEG header");
+        const unsigned marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2)
+            Fail(name, "corrupt JPEG header");
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 8 || at + 9 > bytes.size())
+                Fail(name, "truncated JPEG header");
+            const std::uint64_t height = std::uint64_t(bytes[at + 5]) << 8 | bytes[at + 6];
+            const std::uint64_t width = std::uint64_t(bytes[at + 7]) << 8 | bytes[at + 8];
+            if (width == 0 || height == 0)
+                Fail(name, "empty JPEG picture");
+            if (width * height > MaxPixels)
+                Fail(name, "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+            return {int(width), int(height)};
+        }
+        at += 2 + length;
+    }
+    Fail(name, "no JPEG frame header");
+}
