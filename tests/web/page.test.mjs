@@ -61,7 +61,8 @@ after(async () => {
 });
 
 // A page under Czech settings at the given viewport; fails on any error of the page.
-async function open({ width = 1280, height = 720, scale = 1, touch = false } = {}) {
+// first: a function run in the page before its own scripts (not in WebKit).
+async function open({ width = 1280, height = 720, scale = 1, touch = false, first = null } = {}) {
   const shown = await browserAt(scale);
   const page = await shown.newPage();
   const errors = [];
@@ -70,6 +71,7 @@ async function open({ width = 1280, height = 720, scale = 1, touch = false } = {
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
   // Czech as the browser's own language and as the one the user prefers.
   const cdp = await czech(shown, page);
+  if (first) await page.evaluateOnNewDocument(first);
   await page.goto(base);
   await page.waitForFunction(() => typeof VT !== 'undefined' && VT.testing.ready());
   return { page, cdp, errors };
@@ -160,6 +162,41 @@ test('the demonstration is black around, in the middle, fitted with its proporti
       await button.click();
       await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
     }
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
+test('the start makes its elements in tasks after the program\'s own, and shows the stage only once every canvas of it is painted', async (t) => {
+  if (kind === 'webkit') return t.skip('WebKit\'s driver runs no script before the page\'s own');
+  for (const scale of [1, 2]) {
+    const { page, errors } = await open({
+      scale,
+      first: () => {
+        // Each delivery of the observer ends a task that made elements on the
+        // stage; the one that shows the stage is looked at before any frame.
+        window.vtStart = { tasks: 0, shown: null };
+        new MutationObserver(records => {
+          const stage = document.getElementById('vt-stage');
+          if (!stage) return;
+          if (records.some(r => r.type === 'childList' && r.addedNodes.length && stage.contains(r.target))) ++vtStart.tasks;
+          if (vtStart.shown || stage.style.visibility !== '') return;
+          const canvases = [...stage.querySelectorAll('canvas')].filter(c => c.getClientRects().length);
+          vtStart.shown = {
+            canvases: canvases.length,
+            blank: canvases.filter(c => {
+              const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+              for (let i = 3; i < d.length; i += 4) if (d[i]) return false;
+              return true;
+            }).map(c => c.className + ' ' + c.width + 'x' + c.height),
+          };
+        }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['style'] });
+      },
+    });
+    const r = await page.evaluate(() => window.vtStart);
+    assert.ok(r.tasks > 1, `at ${scale}: the elements made in ${r.tasks} task(s)`);
+    assert.ok(r.shown && r.shown.canvases >= 6, `at ${scale}: ${JSON.stringify(r.shown)}`);
+    assert.deepEqual(r.shown.blank, [], `at ${scale}: canvases shown before they were painted`);
     assert.deepEqual(errors, []);
     await page.close();
   }

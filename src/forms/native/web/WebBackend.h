@@ -51,12 +51,15 @@ public:
     void PaintPending();
 
     static TWebControl* Find(int id);
-    // The paints events left pending, at the page's animation frame.
-    static void PaintAllPending();
+    // The paints left pending, at the page's animation frame; one: only the
+    // first control's that has any (a slice of the page's start). Whether
+    // any control's are left.
+    static bool PaintAllPending(bool one = false);
 
 private:
     void Paint(const std::vector<TRect>& areas);
     void RepaintAll();
+    bool DecodeOnePicture() const;
     void ProxyChanged();
     void NameChanged();
     bool Calm() const;

@@ -39,7 +39,8 @@ TTrackBar* Slider(int id) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void vt_paint_pending() { native::TWebControl::PaintAllPending(); }
+// one: a slice of the page's start; 1 while more is left to paint.
+EMSCRIPTEN_KEEPALIVE int vt_paint_pending(int one) { return native::TWebControl::PaintAllPending(one != 0) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void vt_clicked(int id) {
     if (auto* c = native::TWebControl::Find(id)) inbound::Clicked(c->Control());

@@ -83,14 +83,35 @@ void TWebControl::PaintPending() {
     Paint(areas);
 }
 
-void TWebControl::PaintAllPending() {
+bool TWebControl::PaintAllPending(bool one) {
     PaintScheduled = false;
-    if (Halted()) return;
+    if (Halted()) return false;
     // A paint may free controls: each is looked up again.
     std::vector<int> ids;
-    for (auto& [id, c] : Controls) ids.push_back(id);
-    for (int id : ids)
-        if (TWebControl* c = Find(id)) c->PaintPending();
+    for (auto& [id, c] : Controls)
+        if (!c->FPending.empty()) ids.push_back(id);
+    for (int id : ids) {
+        TWebControl* c = Find(id);
+        if (!c) continue;
+        if (one && c->DecodeOnePicture()) return true;
+        c->PaintPending();
+        if (one) break;
+    }
+    return one && std::any_of(Controls.begin(), Controls.end(), [](auto& e) { return !e.second->FPending.empty(); });
+}
+
+// A picture is decoded when first drawn: in a slice of the start, in a
+// slice of its own before the paint that draws it.
+bool TWebControl::DecodeOnePicture() const {
+    if (!FWin) return false;
+    for (int i = 0; i < FWin->ControlCount(); ++i) {
+        const auto* image = dynamic_cast<const TImage*>(FWin->Controls(i));
+        if (image && image->Visible() && !image->Picture().Empty() && !image->Picture().Decoded()) {
+            image->Picture().Bitmap();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TWebControl::RepaintAll() {

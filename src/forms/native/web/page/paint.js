@@ -179,6 +179,8 @@ document.addEventListener('visibilitychange', function () {
 });
 VT.frame = function (t) {
   if (!VT.frameRequested || document.hidden) return;
+  // Not before the page has every element the program made.
+  if (VT.queued()) { requestAnimationFrame(VT.frame); return; }
   // What the timers invalidate here is painted here: frameRequested stays
   // set until the paint is done, so they ask for no other frame.
   VT.frameTime = t;
@@ -187,7 +189,7 @@ VT.frame = function (t) {
     var due = Array.from(VT.captionsDue);
     VT.captionsDue.clear();
     due.forEach(VT.drawCaptionNow);
-    VT.program.paint_pending();
+    VT.program.paint_pending(0);
   } finally {
     VT.frameTime = null;
     VT.frameRequested = false;

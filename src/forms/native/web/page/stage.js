@@ -14,6 +14,7 @@ VT.init = function () {
   document.body.appendChild(VT.landmark);
   VT.stage = document.createElement('div');
   VT.stage.id = 'vt-stage';
+  VT.stage.style.visibility = 'hidden';  // until the start's elements are made (queue.js)
   VT.landmark.appendChild(VT.stage);
   // Full screen from a button in the black margin where there is room, and
   // from a double click or tap on the black, as pages of this kind offer it.
@@ -112,7 +113,11 @@ VT.showForm = function (id, visible, maximized, color) {
   }
   el.style.display = visible ? 'block' : 'none';
   el.style.background = color;
-  if (visible) { VT.main = id; VT.refit(); VT.warmUp(); }
+  if (visible) {
+    VT.main = id;
+    VT.refit();
+    if (VT.revealed) VT.warmUp();
+  }
 };
 
 // A sentence of the page's own for a while, where everyone sees it and

@@ -2,8 +2,9 @@
 // backend): what they may read and hold, so that they need none of the
 // page's own fields. Not used by the page itself.
 VT.testing = {
-  // The program has shown its main form and not ended.
-  ready: function () { return VT.main !== null && !VT.halted; },
+  // The program has shown its main form, the page has made every element
+  // the program asked for, and the program has not ended.
+  ready: function () { return VT.main !== null && !VT.halted && !VT.queued(); },
   // The program has ended (the end screen is up).
   halted: function () { return VT.halted; },
   // The demonstration's form element, and the canvas the framework paints it on.
