@@ -55,15 +55,23 @@ const cases = [
   ['bare page, same size (http)', `${http0}/${path.basename(bare('bare-served.html', servedSize))}`],
 ];
 
+// The first animation frame in which a canvas of the document that has been
+// drawn on is seen (a page may paint its canvases before it shows them).
 function hook() {
   const P = CanvasRenderingContext2D.prototype;
-  let seen = false;
+  const drawn = new Set();
+  const seen = c => (c.checkVisibility ? c.checkVisibility({ visibilityProperty: true, opacityProperty: true })
+                                        : getComputedStyle(c).visibility === 'visible');
+  const frame = () => {
+    if ([...drawn].some(seen)) window.vtFirstFrame = performance.now();
+    else requestAnimationFrame(frame);
+  };
   for (const m of ['fillRect', 'drawImage', 'putImageData', 'fillText']) {
     const f = P[m];
     P[m] = function (...a) {
-      if (!seen && this.canvas.isConnected) {
-        seen = true;
-        requestAnimationFrame(() => { window.vtFirstFrame = performance.now(); });
+      if (window.vtFirstFrame === undefined && this.canvas.isConnected && this.canvas.getClientRects().length) {
+        if (!drawn.size) requestAnimationFrame(frame);
+        drawn.add(this.canvas);
       }
       return f.apply(this, a);
     };

@@ -71,18 +71,22 @@ function treeTicks(root) {
   return total;
 }
 
-// Marks the first frame after the first fill on a canvas that is on
-// screen, the same way on both pages; the mark goes once it is made.
+// Marks the first frame in which a canvas that has been filled is on
+// screen and seen (a page may paint its canvases before it shows them),
+// the same way on both pages; the mark goes once it is made.
 const firstFrame = () => {
   const proto = CanvasRenderingContext2D.prototype, fill = proto.fillRect;
-  let drawn = false;
+  const drawn = new Set();
   proto.fillRect = function () {
-    if (!drawn && this.canvas.isConnected && this.canvas.getClientRects().length) { drawn = true; proto.fillRect = fill; }
+    if (this.canvas.isConnected && this.canvas.getClientRects().length) drawn.add(this.canvas);
     return fill.apply(this, arguments);
   };
+  const seen = c => (c.checkVisibility ? c.checkVisibility({ visibilityProperty: true, opacityProperty: true })
+                                        : getComputedStyle(c).visibility === 'visible');
   const frame = () => {
-    if (drawn) window.__firstFrame = performance.now();
-    else requestAnimationFrame(frame);
+    if (![...drawn].some(seen)) { requestAnimationFrame(frame); return; }
+    window.__firstFrame = performance.now();
+    proto.fillRect = fill;
   };
   requestAnimationFrame(frame);
 };
