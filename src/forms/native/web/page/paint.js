@@ -179,8 +179,10 @@ document.addEventListener('visibilitychange', function () {
 });
 VT.frame = function (t) {
   if (!VT.frameRequested || document.hidden) return;
-  // Not before the page has every element the program made.
-  if (VT.queued()) { requestAnimationFrame(VT.frame); return; }
+  // Not before the page has every element the program made: the queue asks
+  // for the frame again once it is done (a frame asked for meanwhile would
+  // come between its slices, one slice a frame).
+  if (VT.queued()) return;
   // What the timers invalidate here is painted here: frameRequested stays
   // set until the paint is done, so they ask for no other frame.
   VT.frameTime = t;

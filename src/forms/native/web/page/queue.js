@@ -50,6 +50,7 @@ VT.runQueued = function (call, args) {
 VT.scheduleQueue = function () {
   if (VT.queueScheduled) return;
   VT.queueScheduled = true;
+  if (window.scheduler && scheduler.postTask) { scheduler.postTask(VT.runQueue, { priority: 'user-blocking' }); return; }
   if (!VT.queueChannel) {
     VT.queueChannel = new MessageChannel();
     VT.queueChannel.port1.onmessage = VT.runQueue;
@@ -85,5 +86,6 @@ VT.reveal = function () {
   if (VT.revealed || !VT.stage) return;
   VT.revealed = true;
   VT.stage.style.visibility = '';
+  if (VT.frameRequested && !document.hidden) requestAnimationFrame(VT.frame);
   if (VT.main !== null) VT.warmUp();
 };
