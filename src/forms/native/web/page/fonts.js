@@ -222,6 +222,12 @@ VT.loadFonts = function () {
       var face = new FontFace(f[0], 'url(data:font/ttf;base64,' + f[2] + ')', { weight: f[1] });
       document.fonts.add(face);
       return face.load();
+    }).then(function () {
+      // The browser readies a face for text when first asked to measure
+      // with it: here, in a task of its own, not in the program's start.
+      return new Promise(function (resolve) { setTimeout(resolve, 0); }).then(function () {
+        VT.measure((f[1] === 'bold' ? 'bold ' : '') + '16px "' + f[0] + '"', 'Hg');
+      });
     });
   }));
   return VT.fontsLoading;
