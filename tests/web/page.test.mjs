@@ -202,6 +202,31 @@ test('the start makes its elements in tasks after the program\'s own, and shows 
   }
 });
 
+test('the start\'s paint, a band of a form at a time, gives the pixels of one paint of the whole', async (t) => {
+  // At ratios that are not whole, where a picture cut in two would differ.
+  if (kind === 'webkit') return t.skip('WebKitGTK\'s ratio is a whole number');
+  for (const scale of [1.25, 1.5]) {
+    const { page, errors } = await open({ width: 800, height: 450, scale });
+    const canvases = () => page.evaluate(() => [...document.querySelectorAll('canvas.vt-canvas')]
+      .map(c => c.getContext('2d')).filter(x => x).map(x => {
+        const d = new Uint32Array(x.getImageData(0, 0, x.canvas.width, x.canvas.height).data.buffer);
+        let h = 2166136261;
+        for (const v of d) h = Math.imul(h ^ v, 16777619) >>> 0;
+        return `${x.canvas.width}x${x.canvas.height}:${h}`;
+      }));
+    const banded = await canvases();
+    // Another size and back: each form painted whole in one frame.
+    for (const width of [1200, 800]) {
+      await page.setViewport({ width, height: width * 450 / 800, deviceScaleFactor: scale });
+      await page.waitForFunction(w => VT.testing.mainCanvas().width === w, { timeout: 3000 }, Math.round(width * scale));
+      await sleep(200);
+    }
+    assert.deepEqual(await canvases(), banded, `at ${scale}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
 test('no full-screen button where there is no full screen: a frame not allowed it, a browser without it (an iPhone)', async () => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });

@@ -51,15 +51,16 @@ public:
     void PaintPending();
 
     static TWebControl* Find(int id);
-    // The paints left pending, at the page's animation frame; one: only the
-    // first control's that has any (a slice of the page's start). Whether
-    // any control's are left.
+    // The paints left pending, at the page's animation frame; one: a slice
+    // of the page's start, a picture of the first control with a paint
+    // pending decoded or a band of its paint. Whether any paint is left.
     static bool PaintAllPending(bool one = false);
 
 private:
     void Paint(const std::vector<TRect>& areas);
     void RepaintAll();
     bool DecodeOnePicture() const;
+    void PaintFirstBand();
     void ProxyChanged();
     void NameChanged();
     bool Calm() const;

@@ -83,6 +83,40 @@ void TWebControl::PaintPending() {
     Paint(areas);
 }
 
+// A slice of the start paints a band of a form this high (layout pixels),
+// of some tens of ms on a slow machine: the whole form at once was one
+// task of over a tenth of a second.
+constexpr int StartBand = 90;
+
+void TWebControl::PaintFirstBand() {
+    std::vector<TRect> areas;
+    areas.swap(FPending);
+    TRect band = areas.front();
+    if (band.Height() > StartBand) {
+        band.Bottom = band.Top + StartBand;
+        // A picture is drawn whole in one band: drawn in two parts, each
+        // scaled on its own, its pixels along the cut would differ.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int i = 0; i < FWin->ControlCount(); ++i) {
+                const TControl* c = FWin->Controls(i);
+                const TRect r = c->BoundsRect();
+                if (dynamic_cast<const TImage*>(c) && r.Top < band.Bottom && r.Bottom > band.Bottom) {
+                    band.Bottom = r.Bottom;
+                    moved = true;
+                }
+            }
+        }
+        band.Bottom = std::min(band.Bottom, areas.front().Bottom);
+        areas.front().Top = band.Bottom;
+    } else {
+        areas.erase(areas.begin());
+    }
+    // What is left, before anything the paint asks for.
+    FPending = std::move(areas);
+    Paint({band});
+}
+
 bool TWebControl::PaintAllPending(bool one) {
     PaintScheduled = false;
     if (Halted()) return false;
@@ -93,9 +127,12 @@ bool TWebControl::PaintAllPending(bool one) {
     for (int id : ids) {
         TWebControl* c = Find(id);
         if (!c) continue;
-        if (one && c->DecodeOnePicture()) return true;
-        c->PaintPending();
-        if (one) break;
+        if (!one) {
+            c->PaintPending();
+            continue;
+        }
+        if (!c->DecodeOnePicture()) c->PaintFirstBand();
+        break;
     }
     return one && std::any_of(Controls.begin(), Controls.end(), [](auto& e) { return !e.second->FPending.empty(); });
 }
