@@ -2,12 +2,12 @@
 // build and place the page's elements. Made at once, they held the main
 // thread for one long task (a quarter of a second on a slow laptop), in
 // which the page answered nothing. They are kept in order and made after
-// the start, in slices of a few ms each; then the buttons' captions are
-// drawn and the forms painted, a caption or a form or group box a slice.
-// The stage stays hidden until all is done, and the first frame waits for
-// it. A call made while one of them runs (the
-// program answering a change of scale, say) is made at once, as it would
-// have been.
+// the start, in slices of a few ms each; then the captions are drawn, the
+// pictures decoded and the forms painted, a caption, a picture or a band of
+// a form a slice. The stage stays hidden until all is done, and the first
+// frame waits for it. A call made while one of them runs (the program
+// answering a change of scale, say) is made at once, as it would have been.
+// Once the stage is shown, the calls are the page's own again.
 
 VT.QUEUE_SLICE_MS = 8;
 // The calls that change the page's elements and nothing the program reads back.
@@ -27,8 +27,9 @@ VT.queued = function () {
   return VT.queue.length > 0 || (!VT.revealed && (VT.captionsDue.size > 0 || VT.painting));
 };
 
+VT.queuedCalls = {};  // name -> the page's own function
 VT.QUEUED_CALLS.forEach(function (name) {
-  var call = VT[name];
+  var call = VT.queuedCalls[name] = VT[name];
   VT[name] = function () {
     if (VT.queueDepth > 0 || (!VT.queueing && !VT.queue.length)) return VT.runQueued(call, arguments);
     VT.queue.push([call, arguments]);
@@ -45,8 +46,9 @@ VT.runQueued = function (call, args) {
   }
 };
 
-// A message to the page itself: a task of its own, soon, untouched by the
-// clamping of nested timeouts.
+// A task of its own, soon: ahead of frames where the browser can be told
+// (scheduler.postTask), else a message to the page itself, untouched by
+// the clamping of nested timeouts.
 VT.scheduleQueue = function () {
   if (VT.queueScheduled) return;
   VT.queueScheduled = true;
@@ -85,6 +87,7 @@ VT.runQueue = function () {
 VT.reveal = function () {
   if (VT.revealed || !VT.stage) return;
   VT.revealed = true;
+  Object.assign(VT, VT.queuedCalls);
   VT.stage.style.visibility = '';
   if (VT.frameRequested && !document.hidden) requestAnimationFrame(VT.frame);
   if (VT.main !== null) VT.warmUp();
